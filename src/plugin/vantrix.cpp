@@ -3,8 +3,15 @@
 #include "dsp/denormals.h"
 #include "plugin/parameter_set.h"
 
-Vantrix::Vantrix() : IPlugProcessor(kNumParams)
+Vantrix::Vantrix() : Vantrix(SettingsFile::UserFolder(kSettingsFolderName)) {}
+
+Vantrix::Vantrix(std::string_view settingsFolder) : IPlugProcessor(kNumParams)
 {
+  // The engine exists by now; the preferences are read before the parameters are created.
+  mSettings.OpenFolder(settingsFolder);
+  const VX_Preferences preferences = LoadPreferences(mSettings);
+  mEditorScale = preferences.editorScale;
+  mComputerKeyboardFlag = preferences.computerKeyboardFlag;
   InitParameterSet(*this);
 }
 
@@ -37,4 +44,28 @@ void Vantrix::OnMidiMsgUI(const IMidiMsg& msg)
 {
   if (msg.StatusKind() == IMidiMsg::kControlChange && msg.mData1 == 1)
     GetParam(kModWheel)->SetValue(msg.mData2 / 127.0);
+}
+
+void Vantrix::SaveEditorScale(float scale)
+{
+  mEditorScale = scale;
+  mSettings.SetText(VX_Preferences::kSection, VX_Preferences::kScaleKey,
+                    PreferenceNumberText(scale));
+}
+
+void Vantrix::ToggleComputerKeyboard()
+{
+  mComputerKeyboardFlag = mComputerKeyboardFlag > 0.0f ? 0.0f : 1.0f;
+  mSettings.SetText(VX_Preferences::kSection, VX_Preferences::kComputerKeyboardKey,
+                    PreferenceNumberText(mComputerKeyboardFlag));
+}
+
+std::string Vantrix::PresetFolder() const
+{
+  return mSettings.GetText(VX_Preferences::kSection, VX_Preferences::kPresetPathKey);
+}
+
+void Vantrix::SavePresetFolder(std::string_view utf8Path)
+{
+  mSettings.SetText(VX_Preferences::kSection, VX_Preferences::kPresetPathKey, utf8Path);
 }
