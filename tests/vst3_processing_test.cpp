@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 using namespace vst3;
 
@@ -56,6 +57,13 @@ public:
   int resets = 0;
   int blocks = 0;
   int connectedOutputs = -1;
+};
+
+/** A sample rate and maximum block a host may ask for. */
+struct SetUpCase
+{
+  double rate;
+  int32 maxBlock;
 };
 
 /** The binding's processing with a recording instrument and a 64-bit stereo host. */
@@ -319,6 +327,50 @@ TEST_F(ProcessingTest, SetUpAndStoppingResetTheInstrument)
   EXPECT_FALSE(Vst3Processing::CanProcessSampleSize(2));
 }
 
+TEST_F(ProcessingTest, RefusesSetUpsItCannotRenderAndKeepsTheLastOne)
+{
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const SetUpCase refused[] = {
+      {kNaN, kBlock},
+      {kInf, kBlock},
+      {-kInf, kBlock},
+      {0.0, kBlock},
+      {-48000.0, kBlock},
+      {std::numeric_limits<double>::denorm_min(), kBlock},
+      {Vst3Processing::kMinSampleRate - 1.0, kBlock},
+      {Vst3Processing::kMaxSampleRate + 1.0, kBlock},
+      {1e300, kBlock},
+      {96000.0, 0},
+      {96000.0, -1},
+      {96000.0, Vst3Processing::kMaxBlockSize + 1},
+      {96000.0, std::numeric_limits<int32>::max()},
+  };
+  const int resets = plug.resets;
+  for (const auto& r : refused)
+  {
+    const ProcessSetup setup{kOffline, kSample32, r.maxBlock, r.rate};
+    EXPECT_FALSE(processing.Setup(setup)) << r.rate << " Hz, " << r.maxBlock << " frames";
+  }
+  EXPECT_EQ(plug.GetSampleRate(), 48000.0);
+  EXPECT_EQ(plug.GetBlockSize(), kBlock);
+  EXPECT_FALSE(plug.GetRenderingOffline());
+  EXPECT_EQ(plug.resets, resets);
+  Process();
+  EXPECT_EQ(output[1][kBlock - 1], 0.25) << "still rendering whole blocks of the last set-up";
+
+  // The limits themselves are accepted.
+  const SetUpCase accepted[] = {{Vst3Processing::kMinSampleRate, 1},
+                                {Vst3Processing::kMaxSampleRate, Vst3Processing::kMaxBlockSize}};
+  for (const auto& a : accepted)
+  {
+    const ProcessSetup setup{kRealtime, kSample64, a.maxBlock, a.rate};
+    EXPECT_TRUE(processing.Setup(setup)) << a.rate << " Hz, " << a.maxBlock << " frames";
+    EXPECT_EQ(plug.GetSampleRate(), a.rate);
+    EXPECT_EQ(plug.GetBlockSize(), a.maxBlock);
+  }
+}
+
 TEST_F(ProcessingTest, LongerBlockThanSetUpRendersSilenceBeyondTheMaximum)
 {
   std::vector<double> longOutput[2] = {std::vector<double>(2 * kBlock, 9.0),
@@ -393,6 +445,57 @@ TEST(Vst3Processing, ThirtyTwoAndSixtyFourBitAgreeWithinFloatRounding)
     peak = std::max(peak, std::fabs(twice[i]));
   }
   EXPECT_GT(peak, 0.01) << "the chord sounds";
+}
+
+namespace
+{
+/** The pitch of the reference tone in Hz: its rising zero crossings during one second after its
+    fade-in, with the module processing blocks of block frames at rate. */
+double ReferenceTonePitch(Vst3TestHost& host, double rate, int block)
+{
+  host.Changes().Add(kA440, 0, 1.0);
+  const long long fadeIn = std::llround(rate / 10.0);
+  const long long end = fadeIn + std::llround(rate);
+  int crossings = 0;
+  float previous = 0.0f;
+  for (long long start = 0; start < end; start += block)
+  {
+    host.Process(block);
+    for (int i = 0; i < block && start + i < end; ++i)
+    {
+      const float sample = host.Out32(0)[static_cast<std::size_t>(i)];
+      if (!std::isfinite(sample)) return sample;
+      if (start + i >= fadeIn && previous < 0.0f && sample >= 0.0f) ++crossings;
+      previous = sample;
+    }
+  }
+  return crossings;
+}
+} // namespace
+
+TEST(Vst3Processing, SetUpsThatCannotBeRenderedAreRefusedAndTheNextValidOneApplies)
+{
+  constexpr int kFrames = 480;
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  Vst3TestHost host;
+  ASSERT_TRUE(host.Start(48000.0, kFrames));
+  EXPECT_NEAR(ReferenceTonePitch(host, 48000.0, kFrames), 440.0, 1.0);
+
+  const SetUpCase refused[] = {{kNaN, kFrames},     {kInf, kFrames},   {0.0, kFrames},
+                               {-44100.0, kFrames}, {1e12, kFrames},   {44100.0, 0},
+                               {44100.0, -64},      {44100.0, 1 << 30}};
+  for (const auto& r : refused)
+  {
+    ProcessSetup setup{kRealtime, kSample32, r.maxBlock, r.rate};
+    EXPECT_EQ(host.Processor().setupProcessing(setup), kResultFalse)
+        << r.rate << " Hz, " << r.maxBlock << " frames";
+  }
+  EXPECT_NEAR(ReferenceTonePitch(host, 48000.0, kFrames), 440.0, 1.0)
+      << "the last accepted set-up still applies";
+
+  ASSERT_TRUE(host.Start(96000.0, kFrames));
+  EXPECT_NEAR(ReferenceTonePitch(host, 96000.0, kFrames), 440.0, 1.0);
 }
 
 TEST(Vst3Processing, DeactivatedOutputBusStaysSilent)

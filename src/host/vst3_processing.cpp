@@ -53,11 +53,22 @@ bool Vst3Processing::CanProcessSampleSize(int32 symbolicSampleSize)
   return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64;
 }
 
+bool Vst3Processing::CanRender(const ProcessSetup& setup)
+{
+  // The comparisons are false for a NaN rate. A rate the engine cannot take would leave its
+  // filters and smoothing without meaning until the next set-up, and a block beyond the limit
+  // would ask for scratch buffers of gigabytes.
+  const bool rateInRange = setup.sampleRate >= kMinSampleRate && setup.sampleRate <= kMaxSampleRate;
+  const bool blockInRange =
+      setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock <= kMaxBlockSize;
+  return CanProcessSampleSize(setup.symbolicSampleSize) && rateInRange && blockInRange;
+}
+
 bool Vst3Processing::Setup(const ProcessSetup& setup)
 {
-  if (!CanProcessSampleSize(setup.symbolicSampleSize)) return false;
+  if (!CanRender(setup)) return false;
   mSampleSize = setup.symbolicSampleSize;
-  const int maxBlock = std::max(0, setup.maxSamplesPerBlock);
+  const int maxBlock = setup.maxSamplesPerBlock;
   mPlug.SetSampleRate(setup.sampleRate);
   mPlug.SetBlockSize(maxBlock);
   mPlug.SetRenderingOffline(setup.processMode == kOffline);

@@ -20,13 +20,20 @@ class Vst3Processing
 public:
   /** The instrument assumes this rate until the host sets up processing. */
   static constexpr double kDefaultSampleRate = 48000.0;
+  /** The set-ups the instrument renders: sample rates in Hz and the largest block in frames. */
+  static constexpr double kMinSampleRate = 8000.0;
+  static constexpr double kMaxSampleRate = 768000.0;
+  static constexpr int kMaxBlockSize = 65536;
 
   Vst3Processing(IPlugProcessor& plug, const BusLayout& buses);
 
   /** Set-up thread: 32- and 64-bit float samples. */
   static bool CanProcessSampleSize(vst3::int32 symbolicSampleSize);
-  /** Set-up thread: stores the set-up, sizes the scratch buffers, resets the instrument; false
-      for a sample size other than 32 or 64 bits. */
+  /** Set-up thread: 32- or 64-bit samples, a sample rate from kMinSampleRate to kMaxSampleRate
+      and a maximum block of 1 to kMaxBlockSize frames. */
+  static bool CanRender(const vst3::ProcessSetup& setup);
+  /** Set-up thread: stores the set-up, sizes the scratch buffers, resets the instrument; false,
+      with the last set-up kept, for a set-up it cannot render. */
   bool Setup(const vst3::ProcessSetup& setup);
   /** Set-up thread: stopping processing resets the instrument. */
   void SetProcessing(bool processing);

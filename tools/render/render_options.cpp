@@ -1,5 +1,6 @@
 #include "render/render_options.h"
 
+#include "host/vst3_processing.h"
 #include "render/number_text.h"
 #include "render/render_error.h"
 
@@ -10,6 +11,9 @@
 namespace
 {
 constexpr double kMaxSeconds = 3600.0;
+// The renderer takes the set-ups a host may give the plug-in.
+constexpr int kMinRate = static_cast<int>(Vst3Processing::kMinSampleRate);
+constexpr int kMaxRate = static_cast<int>(Vst3Processing::kMaxSampleRate);
 
 std::string Quoted(std::string_view text)
 {
@@ -146,8 +150,9 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args)
       {"--save-preset", [&] { o.savePreset = std::filesystem::path(cursor.Value()); }},
       {"--state-out", [&] { o.stateOut = std::filesystem::path(cursor.Value()); }},
       {"--plugin", [&] { o.plugin = std::filesystem::path(cursor.Value()); }},
-      {"--rate", [&] { o.sampleRate = IntegerIn("--rate", cursor.Value(), 8000, 768000); }},
-      {"--block", [&] { o.blockSize = IntegerIn("--block", cursor.Value(), 1, 65536); }},
+      {"--rate", [&] { o.sampleRate = IntegerIn("--rate", cursor.Value(), kMinRate, kMaxRate); }},
+      {"--block", [&]
+       { o.blockSize = IntegerIn("--block", cursor.Value(), 1, Vst3Processing::kMaxBlockSize); }},
       {"--tempo", [&] { o.tempo = DecimalIn("--tempo", cursor.Value(), 0.0, 1000.0, false); }},
       {"--seconds",
        [&] { o.seconds = DecimalIn("--seconds", cursor.Value(), 0.0, kMaxSeconds, false); }},
