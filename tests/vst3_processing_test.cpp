@@ -498,6 +498,43 @@ TEST(Vst3Processing, SetUpsThatCannotBeRenderedAreRefusedAndTheNextValidOneAppli
   EXPECT_NEAR(ReferenceTonePitch(host, 96000.0, kFrames), 440.0, 1.0);
 }
 
+TEST(Vst3Processing, SilenceFlagsMarkTheChannelsWhoseBlockIsExactlyZero)
+{
+  constexpr int kFrames = 256;
+  for (const int32 sampleSize : {kSample32, kSample64})
+  {
+    SCOPED_TRACE(sampleSize == kSample32 ? "32-bit" : "64-bit");
+    Vst3TestHost host;
+    ASSERT_TRUE(host.Start(44100.0, kFrames, sampleSize));
+    const auto silentChannels = [&]
+    {
+      uint64 flags = 0;
+      for (int c = 0; c < Vst3TestHost::kChannels; ++c)
+      {
+        bool silent = true;
+        for (int i = 0; i < kFrames; ++i)
+          silent = silent &&
+                   (sampleSize == kSample32 ? host.Out32(c)[i] == 0.0f : host.Out64(c)[i] == 0.0);
+        flags |= silent ? uint64(1) << c : 0;
+      }
+      return flags;
+    };
+    int flagged = 0, sounding = 0;
+    for (int block = 0; block < 400; ++block)
+    {
+      if (block == 2) host.Events().Add(vst3host::NoteOnEvent(10, 0, 60, 1.0f));
+      if (block == 20) host.Events().Add(vst3host::NoteOffEvent(0, 0, 60, 0.0f));
+      if (block == 398) host.Component().activateBus(kAudio, kOutput, 0, false);
+      host.Process(kFrames);
+      ASSERT_EQ(host.OutputSilenceFlags(), silentChannels()) << "block " << block;
+      flagged += host.OutputSilenceFlags() == 3 ? 1 : 0;
+      sounding += host.OutputSilenceFlags() == 0 ? 1 : 0;
+    }
+    EXPECT_GE(flagged, 4) << "before the note and on the deactivated bus";
+    EXPECT_GE(sounding, 18) << "while the note sounds";
+  }
+}
+
 TEST(Vst3Processing, DeactivatedOutputBusStaysSilent)
 {
   Vst3TestHost host;

@@ -23,6 +23,21 @@ double** Channels64(AudioBusBuffers& bus)
   return bus.channelBuffers64;
 }
 
+/** A bus's silence flags: bit c set when channel c holds exactly zero in all frames. */
+template <class Sample>
+uint64 SilenceFlagsOf(Sample* const* channels, int32 numChannels, int frames)
+{
+  constexpr int32 kFlagBits = 64;
+  uint64 flags = 0;
+  for (int32 c = 0; c < std::min(numChannels, kFlagBits) && channels; ++c)
+  {
+    const Sample* samples = channels[c];
+    if (samples && std::all_of(samples, samples + frames, [](Sample s) { return s == Sample(0); }))
+      flags |= uint64(1) << c;
+  }
+  return flags;
+}
+
 ITimeInfo TimeInfoFrom(const ProcessContext& context)
 {
   ITimeInfo info;
@@ -224,7 +239,6 @@ void Vst3Processing::ProcessAudioOf(ProcessData& data, Sample** (*channelsOf)(Au
     AudioBusBuffers& bus = data.outputs[b];
     Sample** out = channelsOf(bus);
     const bool active = mBuses.OutputActive(b);
-    bus.silenceFlags = 0;
     for (int32 c = 0; c < bus.numChannels && out; ++c, ++channel)
     {
       if (out[c] && !active) std::fill_n(out[c], hostFrames, Sample(0));
@@ -258,5 +272,11 @@ void Vst3Processing::ProcessAudioOf(ProcessData& data, Sample** (*channelsOf)(Au
     if (!mOutputConnected[c]) continue;
     if constexpr (kWiden) std::copy_n(mOutputs[c], frames, hostOut[c]);
     std::fill(hostOut[c] + frames, hostOut[c] + hostFrames, Sample(0));
+  }
+  // Hosts may skip the work after a silent plug-in (mixing, effects on the track).
+  for (int32 b = 0; b < data.numOutputs && data.outputs; ++b)
+  {
+    AudioBusBuffers& bus = data.outputs[b];
+    bus.silenceFlags = SilenceFlagsOf(channelsOf(bus), bus.numChannels, hostFrames);
   }
 }

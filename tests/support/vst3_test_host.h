@@ -117,6 +117,8 @@ public:
     double* out64[kChannels] = {mOut64[0].data(), mOut64[1].data()};
     vst3::AudioBusBuffers output{};
     output.numChannels = kChannels;
+    // As hosts that keep their bus records from block to block: last block's flags come back.
+    output.silenceFlags = mOutputSilenceFlags;
     if (mSampleSize == vst3::kSample32)
       output.channelBuffers32 = out32;
     else
@@ -131,11 +133,14 @@ public:
     data.inputEvents = &mEvents;
     data.processContext = mSendContext ? &mContext : nullptr;
     const vst3::tresult result = Processor().process(data);
+    mOutputSilenceFlags = output.silenceFlags;
     mChanges.Clear();
     mEvents.Clear();
     return result;
   }
 
+  /** The output bus's silence flags after the last block (bit c: channel c is silent). */
+  vst3::uint64 OutputSilenceFlags() const { return mOutputSilenceFlags; }
   const std::vector<float>& Out32(int channel) const { return mOut32[channel]; }
   const std::vector<double>& Out64(int channel) const { return mOut64[channel]; }
 
@@ -161,6 +166,7 @@ private:
   vst3::ProcessContext mContext{};
   bool mSendContext = false;
   vst3::int32 mSampleSize = vst3::kSample32;
+  vst3::uint64 mOutputSilenceFlags = 0;
   std::vector<float> mOut32[kChannels];
   std::vector<double> mOut64[kChannels];
 };
