@@ -2,6 +2,7 @@
 
 #include "dsp/blep_render.h"
 #include "dsp/oscillator_rules.h"
+#include "dsp/phase_wrap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +33,18 @@ void HalfCycleToPosition(VX_OscState& s, float initialDirection)
   s.value = 0.0f;
 }
 
+/** The half-cycle walk starts here: cycle position c in [0, 2) plus one whole cycle, which
+ *  leaves the direction as it is. */
+float HalfCycleStart(float c)
+{
+  return WrapInto(c, 0.0f, 2.0f) + 2.0f;
+}
+
 /** Half-cycle phase and direction at cycle position c; the direction flips per half cycle. */
 void PositionToHalfCycle(VX_OscState& s)
 {
-  float x = s.phase + 2.0f;
-  while (x >= 1.0f)
+  float x = HalfCycleStart(s.phase);
+  for (int k = 0; k < kMaxWrapsPerSample && x >= 1.0f; ++k)
   {
     x -= 1.0f;
     s.direction = -s.direction;
@@ -83,9 +91,7 @@ void VX_BlepOscSaw::ToCyclePosition(VX_OscState& s) const
 
 void VX_BlepOscSaw::FromCyclePosition(VX_OscState& s) const
 {
-  s.phase -= 1.0f;
-  while (s.phase >= 1.0f)
-    s.phase -= 2.0f;
+  s.phase = WrapInto(s.phase - 1.0f, -1.0f, 2.0f);
   s.value = 0.0f;
 }
 
@@ -109,8 +115,9 @@ void VX_BlepOscPWM::ToCyclePosition(VX_OscState& s) const
 
 void VX_BlepOscPWM::FromCyclePosition(VX_OscState& s) const
 {
-  float x = s.phase + 2.0f;
-  while (x >= 1.0f)
+  // Each half cycle is shorter or longer by the width; a whole cycle is still 2.
+  float x = HalfCycleStart(s.phase);
+  for (int k = 0; k < kMaxWrapsPerSample && x >= 1.0f; ++k)
   {
     x -= 1.0f;
     s.direction = -s.direction;
@@ -169,22 +176,26 @@ template class VX_BlepOscSynced<VX_SawSyncRule, kRenderBlocks>;
 namespace
 {
 
-/** The state a master restart at cycle position s.phase reaches: the tick's wrap loop run
- *  without advancing and without corrections. */
-template <class Rule>
-void SyncFromPosition(VX_OscState& s, float masterPhase)
+/** The master's phase at cycle position c after a restart there, wrapped into [0, period);
+ *  a halted oscillator never wraps, so it only keeps the master inside its range. */
+float MasterFromPosition(const VX_OscState& s, float period)
 {
-  VX_OscPhase p{s.increment, s.secondIncrement, masterPhase, s.value, s.direction};
-  if (p.increment > 0.0f && p.secondIncrement > 0.0f)
-  {
-    VX_NoCorrector none;
-    Rule::Wrap(p, none);
-  }
-  else // a halted oscillator never wraps; keep the master inside its range
-    p.phase -= std::floor(p.phase);
-  s.phase = p.phase;
-  s.value = p.value;
-  s.direction = p.direction;
+  const float master = HalfCycleStart(s.phase);
+  if (s.increment > 0.0f && s.secondIncrement > 0.0f) return WrapInto(master, 0.0f, period);
+  return master - std::floor(master);
+}
+
+/** How far the slave has run since the master's last crossing: inc2 / inc times the master's
+ *  phase. That is many slave cycles when the master stands far past its crossing (a low master
+ *  with a high slave), so callers fold it with floor, never cycle by cycle. */
+float SlaveSinceCrossing(const VX_OscState& s)
+{
+  return s.secondIncrement * s.phase / s.increment;
+}
+
+bool Halted(const VX_OscState& s)
+{
+  return !(s.increment > 0.0f && s.secondIncrement > 0.0f);
 }
 
 } // namespace
@@ -202,8 +213,18 @@ void VX_BlepOscPulseSync::ToCyclePosition(VX_OscState& s) const
 
 void VX_BlepOscPulseSync::FromCyclePosition(VX_OscState& s) const
 {
-  s.value = 0.0f; // slave at its start
-  SyncFromPosition<VX_PulseSyncRule>(s, s.phase + 2.0f);
+  s.phase = MasterFromPosition(s, 1.0f);
+  if (Halted(s))
+  {
+    s.value = 0.0f; // slave at its start
+    return;
+  }
+  // The master's crossing restarted the slave in the low state; every whole slave cycle since
+  // then toggled the pulse.
+  const float slave = SlaveSinceCrossing(s);
+  const float cycles = std::isfinite(slave) ? std::floor(slave) : 0.0f;
+  s.value = WrapInto(slave, 0.0f, 1.0f);
+  s.direction = std::fmod(cycles, 2.0f) == 1.0f ? 1.0f : -1.0f;
 }
 
 VX_BlepOscSawSync::VX_BlepOscSawSync()
@@ -219,8 +240,9 @@ void VX_BlepOscSawSync::ToCyclePosition(VX_OscState& s) const
 
 void VX_BlepOscSawSync::FromCyclePosition(VX_OscState& s) const
 {
-  s.value = 0.0f; // slave level 0
-  SyncFromPosition<VX_SawSyncRule>(s, s.phase + 2.0f);
+  s.phase = MasterFromPosition(s, 2.0f);
+  // The master's crossing restarted the slave at level 0; it has risen since.
+  s.value = Halted(s) ? 0.0f : WrapInto(SlaveSinceCrossing(s), -1.0f, 2.0f);
 }
 
 // Saw to pulse.
@@ -259,7 +281,7 @@ float AdvanceOffPhase(float phase, float increment)
   for (int t = 0; t < VX_BlepOsc::kBlockSize; ++t)
   {
     phase += increment;
-    while (phase >= 0.25f)
+    for (int k = 0; k < kMaxWrapsPerSample && phase >= 0.25f; ++k)
       phase -= 0.5f;
   }
   return phase;
@@ -292,8 +314,6 @@ void VX_BlepOscOff::ToCyclePosition(VX_OscState& s) const
 
 void VX_BlepOscOff::FromCyclePosition(VX_OscState& s) const
 {
-  s.phase = (s.phase - 1.0f) * 0.25f;
-  while (s.phase >= 0.25f)
-    s.phase -= 0.5f;
+  s.phase = WrapInto((s.phase - 1.0f) * 0.25f, -0.25f, 0.5f);
   s.value = 0.0f;
 }

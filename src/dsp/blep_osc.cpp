@@ -1,5 +1,7 @@
 #include "dsp/blep_osc.h"
 
+#include "dsp/phase_wrap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,11 +15,10 @@ constexpr float kMainIncrementDefault = 0.01f;
 constexpr float kLastTablePosition = 1021.99994f;
 
 /** A cycle position brought into [0, 2); a whole cycle is 2, so the waveform state it stands
- *  for is unchanged, and the conversions' wrap loops stay a few steps long. */
+ *  for is unchanged. */
 float WrapCyclePosition(float c)
 {
-  if (!std::isfinite(c)) return 0.0f;
-  return c - 2.0f * std::floor(c * 0.5f);
+  return WrapInto(c, 0.0f, 2.0f);
 }
 
 } // namespace
@@ -269,4 +270,3 @@ void VX_BlepOsc::RestartLane(VX_OscState& reference, float offset, bool keepRefe
   RecordToLane(s, lane);
   InvalidatePitchCaches();
 }
-

@@ -113,6 +113,8 @@ public:
   // Inspection.
   int TypeId() const { return mTypeId; }
   float Param() const { return mParam; }
+  /** The direction every restart starts from: 2 for the triangle, 1 for the others. */
+  float InitialDirection() const { return mInitialDirection; }
   float Increment() const { return mMain.increment; }
   float SecondIncrement() const { return mMain.secondIncrement; }
   float LaneIncrement(int lane) const { return mLanes.increment[lane]; }

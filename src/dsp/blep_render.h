@@ -68,13 +68,6 @@ struct VX_TableCorrector
   }
 };
 
-/** Wrap handling without corrections, for the cycle-position conversions. */
-struct VX_NoCorrector
-{
-  void Step(float, float) {}
-  void Ramp(float, float) {}
-};
-
 static_assert((VX_BlepOsc::kCorrectionRing & (VX_BlepOsc::kCorrectionRing - 1)) == 0);
 static_assert((VX_BlepOsc::kDelayRing & (VX_BlepOsc::kDelayRing - 1)) == 0);
 

@@ -6,6 +6,7 @@
 // since a discontinuity.
 
 #include "dsp/blep_osc.h"
+#include "dsp/phase_wrap.h"
 
 /** Triangle level at a half-cycle phase: falling after a peak, rising after a trough. */
 inline float TriangleLevel(float phase, float direction)
@@ -22,7 +23,7 @@ struct VX_TriRule
   {
     s.value += s.increment * s.direction;
     s.phase += s.increment;
-    while (s.phase >= 1.0f)
+    for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
     {
       s.phase -= 1.0f;
       s.direction = -s.direction;
@@ -41,7 +42,7 @@ struct VX_SawRule
   void Advance(VX_OscPhase& s, C& c) const
   {
     s.phase += s.increment;
-    while (s.phase >= 1.0f)
+    for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
     {
       s.phase -= 2.0f;
       c.Step((s.phase + 1.0f) / s.increment, -2.0f);
@@ -59,7 +60,7 @@ struct VX_PulseRule
   void Advance(VX_OscPhase& s, C& c) const
   {
     s.phase += s.increment;
-    while (s.phase >= 1.0f)
+    for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
     {
       s.direction = -s.direction;
       s.phase -= 1.0f;
@@ -93,7 +94,7 @@ struct VX_PulseSyncRule
   template <class C>
   static void Wrap(VX_OscPhase& s, C& c)
   {
-    while (s.value >= 1.0f || s.phase >= 1.0f)
+    for (int k = 0; k < kMaxWrapsPerSample && (s.value >= 1.0f || s.phase >= 1.0f); ++k)
     {
       const float fs = (s.value - 1.0f) / s.secondIncrement;
       const float fm = (s.phase - 1.0f) / s.increment;
@@ -132,7 +133,7 @@ struct VX_SawSyncRule
   template <class C>
   static void Wrap(VX_OscPhase& s, C& c)
   {
-    while (s.value >= 1.0f || s.phase >= 2.0f)
+    for (int k = 0; k < kMaxWrapsPerSample && (s.value >= 1.0f || s.phase >= 2.0f); ++k)
     {
       const float fs = (s.value - 1.0f) / s.secondIncrement;
       const float fm = (s.phase - 2.0f) / s.increment;
@@ -163,7 +164,7 @@ struct VX_VariableRule
   {
     s.value += s.increment;
     s.phase += s.increment;
-    while (s.phase >= 1.0f)
+    for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
     {
       s.direction = -s.direction;
       s.phase -= 1.0f;
@@ -191,7 +192,7 @@ struct VX_SawUnipolarRule
   void Advance(VX_OscPhase& s, C& c) const
   {
     s.phase += s.increment;
-    while (s.phase >= 2.0f)
+    for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 2.0f; ++k)
     {
       s.phase -= 2.0f;
       c.Step(s.phase / s.increment, -2.0f);

@@ -9,15 +9,23 @@ void VX_OscSlot::Init(std::initializer_list<VX_BlepOsc*> types, VX_BlepOsc* off)
   mActive = mTypes[0];
 }
 
-void VX_OscSlot::Install(VX_BlepOsc& next)
+void VX_OscSlot::Install(VX_BlepOsc& next, float param)
 {
   if (&next == mActive) return;
+  // The pulse's phase range depends on its width: convert with the width it will play with.
+  next.SetParam(param);
   for (int lane = -1; lane < VX_BlepOsc::kMaxLanes; ++lane)
   {
     VX_OscState record;
     mActive->LaneToRecord(lane, record);
     mActive->ToCyclePosition(record);
-    record.param = next.Param(); // each waveform keeps its own parameter
+    // Only the cycle position carries over: the old waveform's direction and level mean
+    // something else in the new one (a saw's direction of 1 would halve a triangle's slope), so
+    // the new waveform starts from its own initial state as a restart does.
+    record.param = next.Param();
+    record.value = 0.0f;
+    record.direction = next.InitialDirection();
+    record.amplitude = next.InitialDirection();
     next.FromCyclePosition(record);
     next.RecordToLane(record, lane);
   }
@@ -25,13 +33,13 @@ void VX_OscSlot::Install(VX_BlepOsc& next)
   mActive = &next;
 }
 
-void VX_OscSlot::SelectType(int type)
+void VX_OscSlot::SelectType(int type, float param)
 {
   mType = (type >= 0 && type < mNumTypes) ? type : 0;
-  Install(*mTypes[mType]);
+  Install(*mTypes[mType], param);
 }
 
-void VX_OscSlot::SetEnabled(bool enabled)
+void VX_OscSlot::SetEnabled(bool enabled, float param)
 {
-  Install(enabled ? *mTypes[mType] : *mOff);
+  Install(enabled ? *mTypes[mType] : *mOff, param);
 }

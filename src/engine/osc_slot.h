@@ -16,10 +16,11 @@ public:
   VX_OscSlot(const VX_OscSlot&) = delete;
   VX_OscSlot& operator=(const VX_OscSlot&) = delete;
 
-  /** Installs the object of waveform type (an index into the place's list). */
-  void SelectType(int type);
+  /** Installs the object of waveform type (an index into the place's list), playing with
+   *  waveform parameter param from the start. */
+  void SelectType(int type, float param);
   /** A disabled place runs the silent oscillator, which keeps the phase moving. */
-  void SetEnabled(bool enabled);
+  void SetEnabled(bool enabled, float param);
 
   VX_BlepOsc& Active() { return *mActive; }
   const VX_BlepOsc& Active() const { return *mActive; }
@@ -37,7 +38,7 @@ protected:
   void Init(std::initializer_list<VX_BlepOsc*> types, VX_BlepOsc* off);
 
 private:
-  void Install(VX_BlepOsc& next);
+  void Install(VX_BlepOsc& next, float param);
 
   std::array<VX_BlepOsc*, kMaxTypes> mTypes{};
   int mNumTypes = 0;

@@ -177,14 +177,13 @@ void VX_Voice::SetVoiceParameter(int index, float raw, float target)
     mGlideB.SetTime(target);
     break;
   case kOsc1Type:
-    mOsc1.SelectType(static_cast<int>(raw));
+    mOsc1.SelectType(static_cast<int>(raw), OscParam(kOsc1));
     break;
   case kOsc2Type:
-    mOsc2.SelectType(static_cast<int>(raw));
+    mOsc2.SelectType(static_cast<int>(raw), OscParam(kOsc2));
     break;
   case kSubType:
-    mSub.SelectType(static_cast<int>(raw));
-    mSub.Active().SetParam(VX_SubOscSlot::kSquareWidth);
+    mSub.SelectType(static_cast<int>(raw), OscParam(kSub));
     break;
   case kOscRestart:
     if (raw > 0.0f) RestartOscillators(false);
@@ -214,7 +213,20 @@ void VX_Voice::SetVoiceParameter(int index, float raw, float target)
 
 void VX_Voice::SetOscillatorEnabled(EOscillator which, bool enabled)
 {
-  Slot(which).SetEnabled(enabled);
+  Slot(which).SetEnabled(enabled, OscParam(which));
+}
+
+float VX_Voice::OscParam(EOscillator which) const
+{
+  switch (which)
+  {
+  case kOsc1:
+    return mOsc1Param;
+  case kOsc2:
+    return mOsc2Param;
+  default:
+    return VX_SubOscSlot::kSquareWidth;
+  }
 }
 
 void VX_Voice::Reset()

@@ -95,6 +95,8 @@ private:
   float Raw(int index) const;
   float Current(int index) const;
   VX_OscSlot& Slot(EOscillator which);
+  /** The waveform parameter the oscillator plays with now. */
+  float OscParam(EOscillator which) const;
   VX_FilterBase& ActiveFilter() { return *mFilters[mFilterType]; }
 
   void UpdateSources();
