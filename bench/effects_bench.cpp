@@ -5,7 +5,7 @@
 #include "dsp/delay_effect.h"
 #include "dsp/voice_ensemble.h"
 
-#include "signals.h"
+#include "support/signals.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "dsp/decimator.h"
 #include "dsp/filters.h"
 
-#include "signals.h"
+#include "support/signals.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // Usage: vantrix-alias-report (no arguments)
 
 #include "osc_cases.h"
-#include "osc_measure.h"
+#include "support/osc_measure.h"
 
 #include <cstdio>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "dsp/delay_effect.h"
 #include "dsp/delay_line.h"
 
-#include "signals.h"
+#include "support/signals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The whole instrument as a host hears it: pitch, the reference tone, stereo, de-click fades
 // and numerical health under extreme settings.
 
-#include "osc_measure.h"
 #include "support/hosted_plugin.h"
+#include "support/osc_measure.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // against a naive oscillator at the same increment.
 
 #include "dsp/audio_oscillators.h"
-#include "osc_measure.h"
+#include "support/osc_measure.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "dsp/audio_oscillators.h"
 #include "dsp/lfo_waveforms.h"
-#include "osc_measure.h"
+#include "support/osc_measure.h"
 
 #include <gtest/gtest.h>
 
