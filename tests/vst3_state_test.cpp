@@ -1,13 +1,18 @@
 // The component state through the real module: the instrument's chunk followed by the int32
 // bypass flag, restored bit for bit into another instance, and the failure cases.
 
+#include "host/vst3_state.h"
 #include "plugin/byte_chunk.h"
 #include "plugin/vantrix.h"
+#include "state_test_support.h"
 #include "support/vst3_test_host.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <random>
 
 using namespace vst3;
 
@@ -29,6 +34,60 @@ void ChangeSound(Vst3TestHost& host)
   host.Process(64);
   host.Controller().setParamNormalized(0, 0.4);
   host.Controller().setParamNormalized(2, 0.3);
+}
+
+/** The component state of a random sound with a preset path, so that every field has content. */
+std::vector<uint8_t> RandomSoundState(unsigned seed, const std::string& presetPath = "ab.vxp")
+{
+  const auto plug = MakePlug();
+  SetRandomSound(*plug, seed);
+  IByteChunk chunk;
+  WriteStateChunk(chunk, presetPath, StepsOf(*plug), ValuesOf(*plug));
+  AppendBypassFlag(chunk);
+  return BytesOf(chunk);
+}
+
+/** What the host reads back of every exported parameter. */
+std::vector<double> HostValues(Vst3TestHost& host)
+{
+  IEditController& controller = host.Controller();
+  std::vector<double> values;
+  for (int32 i = 0; i < controller.getParameterCount(); ++i)
+  {
+    ParameterInfo info{};
+    controller.getParameterInfo(i, info);
+    values.push_back(controller.getParamNormalized(info.id));
+  }
+  return values;
+}
+
+/** The host-visible values of ids 0 to 93 that a component state stands for. */
+std::vector<double> InstrumentValuesOf(const std::vector<uint8_t>& state)
+{
+  const auto plug = MakePlug();
+  plug->ReadState(ChunkOf(state), 0);
+  plug->AfterStateRestore();
+  std::vector<double> values;
+  for (int i = 0; i < kNumParams; ++i)
+    values.push_back(plug->GetParam(i)->NormalisedValue());
+  return values;
+}
+
+/** The peak of the last frames of the host's last block (left channel). */
+float TailPeak(const Vst3TestHost& host, int frames)
+{
+  float peak = 0.0f;
+  const std::vector<float>& left = host.Out32(0);
+  for (std::size_t i = left.size() - static_cast<std::size_t>(frames); i < left.size(); ++i)
+    peak = std::max(peak, std::fabs(left[i]));
+  return peak;
+}
+
+void PokeInt32(std::vector<uint8_t>& bytes, std::size_t offset, int32 value)
+{
+  IByteChunk chunk;
+  chunk.Put(&value);
+  std::memcpy(bytes.data() + offset, chunk.GetData(), sizeof(value));
 }
 
 /** A stream whose every read reports failure although it delivers bytes (as WaveLab's do). */
@@ -112,11 +171,129 @@ TEST(Vst3State, FailsWhenTheStreamEndsBeforeTheBypassFlag)
     const std::vector<uint8_t> truncated(state.begin(), state.begin() + size);
     EXPECT_EQ(second.SetState(truncated), kResultFalse) << size << " bytes";
   }
-  // A complete chunk alone still restores the values it holds.
+  // A complete chunk without the flag is refused as a whole: nothing of it is applied.
   Vst3TestHost second;
-  second.SetState(std::vector<uint8_t>(state.begin(), state.begin() + chunkSize));
-  const std::vector<uint8_t> restored = second.GetState();
-  EXPECT_EQ(restored, state) << "the values are applied even though the call fails";
+  const std::vector<uint8_t> before = second.GetState();
+  EXPECT_EQ(second.SetState(std::vector<uint8_t>(state.begin(), state.begin() + chunkSize)),
+            kResultFalse);
+  EXPECT_EQ(second.GetState(), before);
+}
+
+TEST(Vst3State, RefusedStatesLeaveTheSoundAndEveryHostValueAsTheyWere)
+{
+  const std::string path = "ab.vxp";
+  const std::vector<uint8_t> valid = RandomSoundState(11, path);
+  const std::size_t chunkSize = valid.size() - 4;
+  const std::size_t pathEnd = 6 + path.size();
+  using Bytes = std::vector<uint8_t>;
+  const struct
+  {
+    const char* what;
+    std::function<void(Bytes&)> mutate;
+  } cases[] = {
+      {"empty", [](Bytes& b) { b.clear(); }},
+      {"version only", [](Bytes& b) { b.resize(2); }},
+      {"ends in the path", [&](Bytes& b) { b.resize(pathEnd - 1); }},
+      {"ends in the steps", [&](Bytes& b) { b.resize(pathEnd + 100); }},
+      {"ends in the values", [&](Bytes& b) { b.resize(chunkSize - 100); }},
+      {"ends before the bypass flag", [&](Bytes& b) { b.resize(chunkSize); }},
+      {"ends in the bypass flag", [&](Bytes& b) { b.resize(chunkSize + 2); }},
+      {"negative path length", [](Bytes& b) { PokeInt32(b, 2, -1); }},
+      {"path length past the end", [&](Bytes& b) { PokeInt32(b, 2, int32(b.size())); }},
+      {"path 4 bytes too long", [&](Bytes& b) { PokeInt32(b, 2, int32(path.size() + 4)); }},
+      {"version 0", [](Bytes& b) { b[0] = 0; }},
+      {"negative version", [](Bytes& b) { b[0] = b[1] = 0xFF; }},
+      {"a version after the current one", [](Bytes& b) { b[0] = 5; }},
+      {"bypass flag 2", [&](Bytes& b) { PokeInt32(b, chunkSize, 2); }},
+      {"bypass flag -1", [&](Bytes& b) { PokeInt32(b, chunkSize, -1); }},
+  };
+
+  constexpr int kFrames = 64; // the block ChangeSound sets up
+  Vst3TestHost host;
+  ChangeSound(host);
+  host.Events().Add(vst3host::NoteOnEvent(0, 0, 60, 1.0f));
+  for (int block = 0; block < 16; ++block)
+    host.Process(kFrames);
+  const std::vector<uint8_t> state = host.GetState();
+  const std::vector<double> hostValues = HostValues(host);
+  ASSERT_GT(TailPeak(host, kFrames), 0.01f) << "the note sounds";
+
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = valid;
+    c.mutate(bytes);
+    EXPECT_EQ(host.SetState(bytes), kResultFalse);
+    EXPECT_EQ(host.GetState(), state);
+    EXPECT_EQ(HostValues(host), hostValues);
+    // A restore would have silenced the voices, with a fade shorter than these blocks.
+    for (int block = 0; block < 4; ++block)
+      host.Process(kFrames);
+    EXPECT_GT(TailPeak(host, kFrames), 0.01f) << "the note still sounds";
+  }
+}
+
+TEST(Vst3State, EveryVersionAWriterUsedLoadsAsTheInstrumentReadsIt)
+{
+  for (int version = 1; version <= 4; ++version)
+  {
+    SCOPED_TRACE(version);
+    std::vector<uint8_t> state = RandomSoundState(12);
+    state[0] = static_cast<uint8_t>(version);
+    Vst3TestHost host;
+    ASSERT_EQ(host.SetState(state), kResultOk);
+    const std::vector<double> expected = InstrumentValuesOf(state);
+    for (ParamID id = 0; id < kNumParams; ++id)
+      ASSERT_EQ(host.Controller().getParamNormalized(id), expected[id]) << id;
+    EXPECT_EQ(InstrumentValuesOf(host.GetState()), expected) << "the instrument holds them too";
+  }
+}
+
+TEST(Vst3State, DamagedStatesAreTakenWholeOrNotAtAll)
+{
+  // Byte changes, cuts and insertions anywhere in valid states: every one is either refused
+  // without a trace or restored with the host seeing what the instrument then holds.
+  const std::vector<uint8_t> states[] = {RandomSoundState(14), RandomSoundState(15, ""),
+                                         RandomSoundState(16, "/presets/Lead.vxp")};
+  std::mt19937 random(13);
+  Vst3TestHost host;
+  int refused = 0, restored = 0;
+  for (int round = 0; round < 300; ++round)
+  {
+    std::vector<uint8_t> bytes = states[round % 3];
+    std::uniform_int_distribution<std::size_t> position(0, bytes.size() - 1);
+    switch (round / 3 % 3)
+    {
+    case 0:
+      for (int i = 0; i < 1 + round % 4; ++i)
+        bytes[position(random)] ^= static_cast<uint8_t>(1u << (random() % 8));
+      break;
+    case 1:
+      bytes.resize(position(random));
+      break;
+    default:
+      bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(position(random)),
+                   static_cast<std::size_t>(1 + random() % 8), static_cast<uint8_t>(random()));
+      break;
+    }
+    const std::vector<uint8_t> before = host.GetState();
+    const std::vector<double> hostValues = HostValues(host);
+    if (host.SetState(bytes) == kResultOk)
+    {
+      ++restored;
+      const std::vector<double> expected = InstrumentValuesOf(host.GetState());
+      for (ParamID id = 0; id < kNumParams; ++id)
+        ASSERT_EQ(host.Controller().getParamNormalized(id), expected[id]) << round << ": " << id;
+    }
+    else
+    {
+      ++refused;
+      ASSERT_EQ(host.GetState(), before) << round;
+      ASSERT_EQ(HostValues(host), hostValues) << round;
+    }
+  }
+  EXPECT_GT(refused, 50);
+  EXPECT_GT(restored, 50);
 }
 
 TEST(Vst3State, OldVersionResetsPhaseOffsetsAndTheHostSeesIt)

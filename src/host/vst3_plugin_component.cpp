@@ -85,7 +85,11 @@ tresult Vst3Plugin::SetComponentState(IBStream* state)
   return GuardedCall(
       [&]
       {
-        if (!ReadStateFromStream(*mPlug, *state, mPlug->GetHost())) return kResultFalse;
+        // Read whole before anything changes: a state that is refused leaves the sound and
+        // every host-visible value as they were.
+        const std::optional<VX_StateChunk> chunk = ReadStateFromStream(*state, mPlug->GetHost());
+        if (!chunk) return kResultFalse;
+        mPlug->RestoreState(*chunk);
         // The restore finishes first (it may change values), then the host-visible values
         // follow, so that the host reads back what the instrument now holds.
         mPlug->AfterStateRestore();

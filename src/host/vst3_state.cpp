@@ -66,13 +66,18 @@ bool WriteStateToStream(const Vantrix& plug, IBStream& stream)
   return WriteAll(stream, chunk.GetData(), chunk.Size());
 }
 
-bool ReadStateFromStream(Vantrix& plug, IBStream& stream, int hostId)
+std::optional<VX_StateChunk> ReadStateFromStream(IBStream& stream, int hostId)
 {
   // Chunk positions count from where the host's stream starts.
   int64 start = 0;
   if (stream.tell(&start) != kResultOk) start = 0;
   const IByteChunk chunk = ReadRest(stream, hostId);
-  const int end = plug.ReadState(chunk, 0);
+  VX_StateChunk state = ReadStateChunk(chunk, 0);
+  if (!IsWholeStateChunk(state)) return std::nullopt;
+  // The flag is written as 0; any value but a boolean means the bytes before it were not laid
+  // out as the chunk says.
   int32 bypassed = 0;
-  return end >= 0 && ReadBypassFlag(stream, start + end, hostId, bypassed);
+  if (!ReadBypassFlag(stream, start + state.endPos, hostId, bypassed)) return std::nullopt;
+  if (bypassed != 0 && bypassed != 1) return std::nullopt;
+  return state;
 }

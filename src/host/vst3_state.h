@@ -5,6 +5,9 @@
 // Thread contract: the host's user-interface thread (its state calls).
 
 #include "host/vst3/vst3_stream.h"
+#include "plugin/state_codec.h"
+
+#include <optional>
 
 class IByteChunk;
 class Vantrix;
@@ -17,7 +20,7 @@ void AppendBypassFlag(IByteChunk& chunk);
     write its state, or when the stream refuses bytes. */
 bool WriteStateToStream(const Vantrix& plug, vst3::IBStream& stream);
 
-/** Reads the whole stream and restores the chunk (as far as it goes); true when the bypass flag
-    follows the chunk, and only then may the caller finish the restore (AfterStateRestore). The
-    host id selects WaveLab's way of reporting the end of its streams. */
-bool ReadStateFromStream(Vantrix& plug, vst3::IBStream& stream, int hostId);
+/** Reads the whole stream as a component state, changing nothing: the instrument's chunk when it
+    is whole (IsWholeStateChunk) and followed by a bypass flag of 0 or 1, else nothing. The host
+    id selects WaveLab's way of reporting the end of its streams. */
+std::optional<VX_StateChunk> ReadStateFromStream(vst3::IBStream& stream, int hostId);

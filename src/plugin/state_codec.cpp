@@ -121,6 +121,11 @@ VX_StateChunk ReadStateChunk(const IByteChunk& chunk, int startPos)
   return state;
 }
 
+bool IsWholeStateChunk(const VX_StateChunk& state)
+{
+  return state.endPos >= 0 && state.version >= kFirstStateVersion && state.version <= kStateVersion;
+}
+
 std::vector<uint8_t> EncodePresetFile(const StoredValues& values, const StoredSteps& steps)
 {
   IByteChunk chunk;

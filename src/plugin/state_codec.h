@@ -23,6 +23,8 @@ using StoredValues = std::array<double, kNumParams>;
 using StoredSteps = std::array<int32_t, VX_Arpeggiator::kNumStoredSteps>;
 
 constexpr int kStateVersion = 4;
+/** The first version of the state chunk; none before it was ever written. */
+constexpr int kFirstStateVersion = 1;
 constexpr int kPresetFormatId = 1;
 constexpr int kPresetVersion = 4;
 constexpr int kPresetFileSize = 4856;
@@ -55,6 +57,10 @@ void WriteStateChunk(IByteChunk& chunk, std::string_view presetPath, const Store
                      const StoredValues& values);
 /** Reads a chunk of any version from startPos. */
 VX_StateChunk ReadStateChunk(const IByteChunk& chunk, int startPos);
+/** True when state holds a whole chunk (every step and value was there) of a version that was
+    written (kFirstStateVersion to kStateVersion): only such a chunk can replace a sound without
+    leaving a mixture of two sounds behind. */
+bool IsWholeStateChunk(const VX_StateChunk& state);
 
 /** What a preset file holds, ready to apply. */
 struct VX_PresetRecord

@@ -41,6 +41,9 @@ public:
       read, or -1 when the chunk ended early (what it held is applied all the same). The voices
       are reset at the next block. */
   int ReadState(const IByteChunk& chunk, int startPos);
+  /** Restores what ReadStateChunk read, as ReadState does; a caller that must not apply part of
+      a sound checks IsWholeStateChunk first. */
+  void RestoreState(const VX_StateChunk& state);
   /** Finishes a restore after ReadState: phase offsets for old versions, values to the editor. */
   void AfterStateRestore();
 

@@ -84,8 +84,14 @@ void Vantrix::SetLegacyStateValues(const std::vector<double>& values)
 
 int Vantrix::ReadState(const IByteChunk& chunk, int startPos)
 {
-  mEngine.RequestReset();
   const VX_StateChunk state = ReadStateChunk(chunk, startPos);
+  RestoreState(state);
+  return state.endPos;
+}
+
+void Vantrix::RestoreState(const VX_StateChunk& state)
+{
+  mEngine.RequestReset();
   mStateVersion = state.version;
   if (state.version <= kLastLegacyVersion) mOldVersionFlag = true;
   mPresetPath = state.presetPath;
@@ -103,7 +109,6 @@ int Vantrix::ReadState(const IByteChunk& chunk, int startPos)
   // Asked again now that every value is in: a block that ran while they were arriving has
   // consumed the first request, and the values after it must not glide in.
   mEngine.RequestReset();
-  return state.endPos;
 }
 
 void Vantrix::AfterStateRestore()
