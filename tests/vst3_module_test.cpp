@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 
 using namespace vst3;
@@ -190,7 +191,7 @@ TEST(Vst3Module, ExportsInstrumentAndMidiControllerParameters)
 {
   Vst3TestHost host;
   IEditController& controller = host.Controller();
-  ASSERT_EQ(controller.getParameterCount(), kNumParams + 130);
+  ASSERT_EQ(controller.getParameterCount(), kNumParams + 16 * 130);
 
   struct Case
   {
@@ -212,6 +213,9 @@ TEST(Vst3Module, ExportsInstrumentAndMidiControllerParameters)
       {65665, "PolyModeOn", "", 0, 0.0, 0, 3},
       {65666, "Channel Aftertouch", "", 0, 0.0, 0, 3},
       {65667, "Pitch Bend", "", 0, 0.5, 0, 3},
+      {65538 + 130 + 1, "Modulation", "", 0, 0.0, 0, 4},
+      {65538 + 15 * 130 + 64, "Damper Ped", "", 0, 0.0, 0, 18},
+      {65538 + 15 * 130 + 129, "Pitch Bend", "", 0, 0.5, 0, 18},
   };
   for (const Case& c : cases)
   {
@@ -286,7 +290,7 @@ TEST(Vst3Module, HostValuesAreKeptPerParameter)
   EXPECT_TRUE(host.Handler().edits.empty()) << "host changes are not reported back";
 }
 
-TEST(Vst3Module, MapsTheFirstChannelsControllers)
+TEST(Vst3Module, MapsTheControllersOfEveryChannel)
 {
   Vst3TestHost host;
   const ComPtr<IMidiMapping> mapping = host.Query<IMidiMapping>();
@@ -300,9 +304,21 @@ TEST(Vst3Module, MapsTheFirstChannelsControllers)
     ParamID id;
   };
   const Case cases[] = {
-      {0, 0, 1, true, 65539},          {0, 1, 1, false, 0},      {1, 0, 1, false, 0},
-      {0, 0, 0, true, 65538},          {0, 0, 127, true, 65665}, {0, 0, kAfterTouch, true, 65666},
-      {0, 0, kPitchBend, true, 65667}, {0, 0, 130, false, 0},    {0, 15, 1, false, 0},
+      {0, 0, 1, true, 65539},
+      {0, 0, 0, true, 65538},
+      {0, 0, 127, true, 65665},
+      {0, 0, kAfterTouch, true, 65666},
+      {0, 0, kPitchBend, true, 65667},
+      {0, 1, 1, true, 65538 + 130 + 1},
+      {0, 1, 64, true, 65538 + 130 + 64},
+      {0, 9, kAfterTouch, true, 65538 + 9 * 130 + 128},
+      {0, 15, 1, true, 65538 + 15 * 130 + 1},
+      {0, 15, kPitchBend, true, 65538 + 15 * 130 + 129},
+      {1, 0, 1, false, 0},
+      {0, 0, 130, false, 0},
+      {0, 0, -1, false, 0},
+      {0, 16, 1, false, 0},
+      {0, -1, 1, false, 0},
   };
   for (const Case& c : cases)
   {
@@ -317,24 +333,73 @@ TEST(Vst3Module, MapsTheFirstChannelsControllers)
   }
 }
 
+TEST(Vst3Module, EveryAssignedControllerIsAnExportedParameterOfItsChannelsUnit)
+{
+  Vst3TestHost host;
+  IEditController& controller = host.Controller();
+  const ComPtr<IMidiMapping> mapping = host.Query<IMidiMapping>();
+  const ComPtr<IUnitInfo> units = host.Query<IUnitInfo>();
+  ASSERT_TRUE(mapping && units);
+
+  std::map<ParamID, ParameterInfo> exported;
+  for (int32 i = 0; i < controller.getParameterCount(); ++i)
+  {
+    ParameterInfo info{};
+    ASSERT_EQ(controller.getParameterInfo(i, info), kResultOk) << i;
+    EXPECT_TRUE(exported.emplace(info.id, info).second) << "id " << info.id << " twice";
+  }
+  std::map<UnitID, UnitInfo> unitsById;
+  for (int32 i = 0; i < units->getUnitCount(); ++i)
+  {
+    UnitInfo info{};
+    ASSERT_EQ(units->getUnitInfo(i, info), kResultOk) << i;
+    unitsById[info.id] = info;
+  }
+
+  for (int16 channel = 0; channel < 16; ++channel)
+  {
+    UnitID channelUnit = kRootUnitId;
+    for (CtrlNumber number = 0; number < kCountCtrlNumber; ++number)
+    {
+      ParamID id = 0;
+      ASSERT_EQ(mapping->getMidiControllerAssignment(0, channel, number, id), kResultTrue);
+      const auto found = exported.find(id);
+      ASSERT_NE(found, exported.end()) << channel << "/" << number;
+      const ParameterInfo& info = found->second;
+      EXPECT_EQ(info.flags, 0) << "neither automatable nor shown as a knob";
+      if (number == 0) channelUnit = info.unitId;
+      EXPECT_EQ(info.unitId, channelUnit) << "one unit per channel";
+      EXPECT_DOUBLE_EQ(controller.getParamNormalized(id), info.defaultNormalizedValue);
+    }
+    ASSERT_EQ(unitsById.count(channelUnit), 1u) << "channel " << channel;
+    EXPECT_EQ(Text(unitsById[channelUnit].name), "CH" + std::to_string(channel + 1));
+    EXPECT_EQ(unitsById[channelUnit].parentUnitId, 2) << "under \"MIDI CCs\"";
+  }
+}
+
 TEST(Vst3Module, UnitsGroupTheMidiControllers)
 {
   Vst3TestHost host;
   const ComPtr<IUnitInfo> units = host.Query<IUnitInfo>();
   ASSERT_TRUE(units);
-  ASSERT_EQ(units->getUnitCount(), 3);
+  ASSERT_EQ(units->getUnitCount(), 18);
   const struct
   {
+    int32 index;
     UnitID id, parent;
     const char* name;
-  } expected[] = {{0, -1, "Root"}, {2, 0, "MIDI CCs"}, {3, 2, "CH1"}};
-  for (int32 i = 0; i < 3; ++i)
+  } expected[] = {
+      {0, 0, -1, "Root"}, {1, 2, 0, "MIDI CCs"}, {2, 3, 2, "CH1"},
+      {3, 4, 2, "CH2"},   {17, 18, 2, "CH16"},
+  };
+  for (const auto& e : expected)
   {
+    const int32 i = e.index;
     UnitInfo info{};
     ASSERT_EQ(units->getUnitInfo(i, info), kResultOk);
-    EXPECT_EQ(info.id, expected[i].id);
-    EXPECT_EQ(info.parentUnitId, expected[i].parent);
-    EXPECT_EQ(Text(info.name), expected[i].name);
+    EXPECT_EQ(info.id, e.id);
+    EXPECT_EQ(info.parentUnitId, e.parent);
+    EXPECT_EQ(Text(info.name), e.name);
     EXPECT_EQ(info.programListId, kNoProgramListId);
   }
   EXPECT_EQ(units->getProgramListCount(), 0);

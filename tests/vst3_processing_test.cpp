@@ -150,13 +150,14 @@ TEST_F(ProcessingTest, ControllerParametersBecomeMidiMessages)
     double value;
     uint8_t status, data1, data2;
   } cases[] = {
-      {65539, 1.0, 0xB0, 1, 127},           // modulation wheel
-      {65538 + 64, 0.5, 0xB0, 64, 63},      // sustain: 63.5 truncated
-      {65666, 0.5, 0xD0, 63, 0},            // channel aftertouch
-      {65667, 0.0, 0xE0, 0, 0},             // pitch bend 0
-      {65667, 0.5, 0xE0, 0, 64},            // 8192: the centre
-      {65667, 1.0, 0xE0, 0x7F, 0x7F},       // 16384 clamped to 16383
-      {65538 + 130 + 1, 1.0, 0xB1, 1, 127}, // an id of the second channel, should a host send one
+      {65539, 1.0, 0xB0, 1, 127},                      // modulation wheel
+      {65538 + 64, 0.5, 0xB0, 64, 63},                 // sustain: 63.5 truncated
+      {65666, 0.5, 0xD0, 63, 0},                       // channel aftertouch
+      {65667, 0.0, 0xE0, 0, 0},                        // pitch bend 0
+      {65667, 0.5, 0xE0, 0, 64},                       // 8192: the centre
+      {65667, 1.0, 0xE0, 0x7F, 0x7F},                  // 16384 clamped to 16383
+      {65538 + 130 + 1, 1.0, 0xB1, 1, 127},            // modulation wheel, channel 2
+      {65538 + 15 * 130 + 129, 1.0, 0xEF, 0x7F, 0x7F}, // pitch bend, channel 16
   };
   for (const auto& c : cases)
   {
@@ -165,6 +166,15 @@ TEST_F(ProcessingTest, ControllerParametersBecomeMidiMessages)
     EXPECT_EQ(msg.mData1, c.data1) << c.id << " " << c.value;
     EXPECT_EQ(msg.mData2, c.data2) << c.id << " " << c.value;
   }
+}
+
+TEST_F(ProcessingTest, IdsAfterTheLastChannelsControllersAreIgnored)
+{
+  changes.Add(65538 + 16 * 130, 0, 1.0); // would be channel 17's bank select
+  changes.Add(0xFFFFFFFF, 0, 1.0);
+  Process();
+  EXPECT_TRUE(plug.midi.empty());
+  EXPECT_TRUE(plug.changes.empty());
 }
 
 TEST_F(ProcessingTest, NoteEventsBecomeMidiMessages)

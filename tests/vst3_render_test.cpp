@@ -71,7 +71,8 @@ std::pair<Bytes, Bytes> RenderBothWays(const std::filesystem::path& dir,
 }
 
 /** A format-0 file at 96 ticks per quarter: a chord on channel 1, a melody on channel 3 with
-    pitch bends, modulation wheel, sustain and channel pressure, and a tempo change. */
+    pitch bends, modulation wheel, sustain and channel pressure, a tempo change, and a note on
+    channel 16 with pitch bend and modulation wheel. */
 Bytes SongWithControllers()
 {
   const Bytes track = {
@@ -89,6 +90,10 @@ Bytes SongWithControllers()
       0x20, 0xB2, 0x01, 0x00,                   // wheel back
       0x10, 0x82, 72,   0x40,                   // melody off
       0x20, 0xB0, 0x40, 0x00,                   // sustain off
+      0x00, 0x9F, 67,   90,                     // a note on channel 16
+      0x10, 0xEF, 0x7F, 0x7F,                   // bent up on channel 16
+      0x10, 0xBF, 0x01, 0x7F,                   // modulation wheel on channel 16
+      0x20, 0x8F, 67,   0x00,                   // channel 16 note off
       0x00, 0x80, 48,   0x00, 0x00, 0x80, 64,
       0x00, 0x60, 0xFF, 0x2F, 0x00,
   };

@@ -31,28 +31,35 @@ ExportedParam FromInstrumentParam(int index, const IParam& param)
   return p;
 }
 
-ExportedParam ControllerParam(int controller, std::string_view title, double defaultNormalised)
+ExportedParam ControllerParam(int channel, int controller, std::string_view title,
+                              double defaultNormalised)
 {
   ExportedParam p;
-  p.id = midi_mapping::ControllerParamId(0, controller);
+  p.id = midi_mapping::ControllerParamId(channel, controller);
   p.title = std::string(title);
   p.defaultNormalised = defaultNormalised;
-  p.unitId = ExportedParams::kControllerUnit;
+  p.unitId = ExportedParams::ControllerUnit(channel);
   p.normalised = defaultNormalised;
   return p;
 }
+
+constexpr int kNumControllerParams = midi_mapping::kMappedChannels * vst3::kCountCtrlNumber;
 } // namespace
 
 void ExportedParams::Build()
 {
   mParams.clear();
-  mParams.reserve(static_cast<std::size_t>(mPlug.NParams() + midi_mapping::kControllersPerChannel));
+  mParams.reserve(static_cast<std::size_t>(mPlug.NParams() + kNumControllerParams));
   for (int i = 0; i < mPlug.NParams(); ++i)
     mParams.push_back(FromInstrumentParam(i, *mPlug.GetParam(i)));
-  for (int controller = 0; controller < 128; ++controller)
-    mParams.push_back(ControllerParam(controller, MidiControllerName(controller), 0.0));
-  mParams.push_back(ControllerParam(vst3::kAfterTouch, "Channel Aftertouch", 0.0));
-  mParams.push_back(ControllerParam(vst3::kPitchBend, "Pitch Bend", 0.5));
+  // In id order, so that Find can index them.
+  for (int channel = 0; channel < midi_mapping::kMappedChannels; ++channel)
+  {
+    for (int controller = 0; controller < vst3::kAfterTouch; ++controller)
+      mParams.push_back(ControllerParam(channel, controller, MidiControllerName(controller), 0.0));
+    mParams.push_back(ControllerParam(channel, vst3::kAfterTouch, "Channel Aftertouch", 0.0));
+    mParams.push_back(ControllerParam(channel, vst3::kPitchBend, "Pitch Bend", 0.5));
+  }
 }
 
 const ExportedParam* ExportedParams::At(int index) const
@@ -71,7 +78,7 @@ const ExportedParam* ExportedParams::Find(vst3::ParamID id) const
   if (mParams.empty()) return nullptr;
   if (id < numInstrument) return &mParams[id];
   const vst3::ParamID first = midi_mapping::kFirstControllerParamId;
-  if (id >= first && id < first + midi_mapping::kControllersPerChannel)
+  if (id >= first && id - first < static_cast<vst3::ParamID>(kNumControllerParams))
     return &mParams[numInstrument + (id - first)];
   return nullptr;
 }

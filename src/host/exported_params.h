@@ -1,8 +1,9 @@
 #pragma once
-// The parameters a host sees: one per instrument parameter (ids 0 to 93), then the MIDI
-// controllers of the first channel with aftertouch and pitch bend (ids 65538 to 65667) for MIDI
-// mapping. Each keeps the host-visible normalised value, which only the host's user-interface
-// thread reads and writes; the instrument's own values live in its atomic IParam records.
+// The parameters a host sees: one per instrument parameter (ids 0 to 93), then, for MIDI
+// mapping, the 128 controllers with aftertouch and pitch bend of each of the 16 MIDI channels
+// (ids 65538 + channel * 130 + controller, up to 67617). Each keeps the host-visible normalised
+// value, which only the host's user-interface thread reads and writes; the instrument's own values
+// live in its atomic IParam records.
 //
 // Thread contract: built and used on the host's user-interface thread.
 
@@ -36,9 +37,10 @@ struct ExportedParam
 class ExportedParams
 {
 public:
-  /** Unit of the instrument parameters, and of the MIDI controllers. */
+  /** Unit of the instrument parameters. */
   static constexpr int kInstrumentUnit = 0;
-  static constexpr int kControllerUnit = 3;
+  /** Unit of the MIDI controllers of channel (0 to 15): one per channel, from 3 on. */
+  static constexpr int ControllerUnit(int channel) { return 3 + channel; }
 
   explicit ExportedParams(IPlugProcessor& plug) : mPlug(plug) {}
 

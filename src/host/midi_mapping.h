@@ -16,8 +16,9 @@ inline constexpr vst3::ParamID kBypassParamId = 65536;
 inline constexpr vst3::ParamID kPresetParamId = 65537;
 inline constexpr vst3::ParamID kFirstControllerParamId = 65538;
 inline constexpr int kControllersPerChannel = vst3::kCountCtrlNumber;
-/** Only the first channel's controllers are assigned (and exported as parameters). */
-inline constexpr int kMappedChannels = 1;
+/** Every MIDI channel's controllers are assigned (and exported as parameters): the instrument
+    answers on all channels, so a keyboard's pedal or wheel counts on whichever one it sends. */
+inline constexpr int kMappedChannels = 16;
 
 /** The parameter id assigned to controller (0 to 129) on channel. */
 constexpr vst3::ParamID ControllerParamId(int channel, int controller)
@@ -29,7 +30,9 @@ constexpr vst3::ParamID ControllerParamId(int channel, int controller)
 /** True for the ids that carry MIDI controllers (any channel). */
 constexpr bool IsControllerParam(vst3::ParamID id)
 {
-  return id >= kFirstControllerParamId;
+  return id >= kFirstControllerParamId &&
+         id - kFirstControllerParamId <
+             static_cast<vst3::ParamID>(kMappedChannels * kControllersPerChannel);
 }
 
 /** The assignment for (bus, channel, controller), or nothing where none exists. */

@@ -8,6 +8,8 @@
 #include "host/plugin_identity.h"
 #include "host/vst3_strings.h"
 
+#include <string>
+
 using namespace vst3;
 
 namespace
@@ -16,16 +18,24 @@ struct Unit
 {
   UnitID id;
   UnitID parent;
-  const char* name;
+  std::string name;
 };
 
 // Unit 1 would be the first parameter group; the instrument's parameters have none.
 constexpr UnitID kMidiControllersUnit = 2;
-constexpr Unit kUnits[] = {
-    {kRootUnitId, kNoParentUnitId, "Root"},
-    {kMidiControllersUnit, kRootUnitId, "MIDI CCs"},
-    {ExportedParams::kControllerUnit, kMidiControllersUnit, "CH1"},
-};
+// The root, the MIDI controllers' unit, then one unit per MIDI channel under it.
+constexpr int32 kNumFixedUnits = 2;
+constexpr int32 kNumUnits = kNumFixedUnits + midi_mapping::kMappedChannels;
+
+/** The unit at index (0 to kNumUnits - 1). */
+Unit UnitAt(int32 index)
+{
+  if (index == 0) return {kRootUnitId, kNoParentUnitId, "Root"};
+  if (index == 1) return {kMidiControllersUnit, kRootUnitId, "MIDI CCs"};
+  const int channel = index - kNumFixedUnits;
+  return {ExportedParams::ControllerUnit(channel), kMidiControllersUnit,
+          "CH" + std::to_string(channel + 1)};
+}
 
 bool IsPresetList(ProgramListID listId)
 {
@@ -35,13 +45,13 @@ bool IsPresetList(ProgramListID listId)
 
 int32 Vst3Plugin::getUnitCount()
 {
-  return static_cast<int32>(std::size(kUnits));
+  return kNumUnits;
 }
 
 tresult Vst3Plugin::getUnitInfo(int32 unitIndex, UnitInfo& info)
 {
-  if (unitIndex < 0 || unitIndex >= getUnitCount()) return kInvalidArgument;
-  const Unit& unit = kUnits[unitIndex];
+  if (unitIndex < 0 || unitIndex >= kNumUnits) return kInvalidArgument;
+  const Unit unit = UnitAt(unitIndex);
   info.id = unit.id;
   info.parentUnitId = unit.parent;
   CopyToField(info.name, unit.name);

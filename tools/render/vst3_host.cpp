@@ -119,13 +119,12 @@ void Vst3Host::AddController(int channel, int controller, ParamValue value, int 
   mInstance->Controller().queryInterface(IMidiMapping::iid.bytes,
                                          reinterpret_cast<void**>(&mapping));
   if (!mapping) return;
-  // The score is one performance: controllers on a channel the plug-in does not map go to its
-  // first channel's assignment.
+  // As a host: through the assignment of the message's own channel; a controller the plug-in
+  // does not map on that channel never reaches it.
   ParamID id = 0;
-  const auto number = static_cast<CtrlNumber>(controller);
-  const bool assigned = mapping->getMidiControllerAssignment(0, static_cast<int16>(channel), number,
-                                                             id) == kResultTrue ||
-                        mapping->getMidiControllerAssignment(0, 0, number, id) == kResultTrue;
+  const bool assigned =
+      mapping->getMidiControllerAssignment(0, static_cast<int16>(channel),
+                                           static_cast<CtrlNumber>(controller), id) == kResultTrue;
   mapping->release();
   if (assigned) mChanges.Add(id, offset, value);
 }

@@ -5,7 +5,7 @@
 // activation, and one process() per block with the block's events, controller parameter
 // changes and a process context carrying the tempo. Notes become note events; controllers,
 // channel pressure and pitch bend become values of the parameters the plug-in's MIDI mapping
-// assigns to them.
+// assigns to them on the message's channel (nothing where it assigns none).
 //
 // The sound (parameters, sequencer, preset path) is settled beforehand on an instance of the
 // built-in instrument used only as the sound's codec and parameter dictionary, exactly as the
