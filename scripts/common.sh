@@ -7,6 +7,7 @@ VANTRIX_PACKAGES=(
   libbenchmark-dev  # benchmarks
   libfftw3-dev      # spectra in the oscillator tests
   libsimpleini-dev  # the settings file
+  nlohmann-json3-dev # the VST3 bundle's moduleinfo.json, written and checked
   clang libclang-rt-14-dev # libFuzzer targets (scripts/fuzz.sh)
 )
 

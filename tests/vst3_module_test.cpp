@@ -137,6 +137,10 @@ TEST(Vst3Module, OneObjectAnswersEveryInterfaceOfTheInstrument)
   EXPECT_EQ(object, nullptr);
   EXPECT_STREQ(InterfaceName(IMidiMapping::iid.bytes), "IMidiMapping");
   EXPECT_EQ(InterfaceName(MakeUid(1, 2, 3, 4).bytes), nullptr);
+  // Ids as text are the published words, whatever the platform's byte order.
+  EXPECT_EQ(UidText(IComponent::iid.bytes), "E831FF31F2D54301928EBBEE25697802");
+  EXPECT_EQ(UidText(MakeUid(0x01234567, 0x89ABCDEF, 0x00FF00FF, 0x10203040).bytes),
+            "0123456789ABCDEF00FF00FF10203040");
 }
 
 TEST(Vst3Module, InitialisesOnlyOnce)

@@ -48,4 +48,23 @@ const char* InterfaceName(const char8* iid)
   return nullptr;
 }
 
+std::string UidText(const char8* id)
+{
+  // Where each published byte sits in memory (see MakeUid).
+#if VST3_PLATFORM_WINDOWS
+  constexpr int kPublishedOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+#else
+  constexpr int kPublishedOrder[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+#endif
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int position : kPublishedOrder)
+  {
+    const auto byte = static_cast<uint8>(id[position]);
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0x0F];
+  }
+  return text;
+}
+
 } // namespace vst3
