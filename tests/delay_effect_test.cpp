@@ -476,14 +476,16 @@ TEST_F(DelayEffectTest, TimesOutsideTheLinesAreHeldInside)
 TEST_F(DelayEffectTest, TimeGlidesTowardTheTarget)
 {
   // A one-pole at 2/3 Hz: after one time constant (1 / (2 pi 2/3) s) 1 - 1/e of the way.
-  VX_DelayControls c = WetOnly(EDelayType::kDelay, 1000.0f, 0.0f, 0.0f);
+  // The first sample after a reset starts the glide at its target, here 0.
+  VX_DelayControls c = WetOnly(EDelayType::kDelay, 0.0f, 0.0f, 0.0f);
+  float l = 0.0f;
+  float r = 0.0f;
+  fx.Process(l, r, c);
+  ASSERT_EQ(fx.SmoothedTimeMs(), 0.0);
+  c.timeMs = 1000.0f;
   const int tau = static_cast<int>(std::lround(kRate * 3.0 / (4.0 * kPi)));
   for (int n = 0; n < tau; ++n)
-  {
-    float l = 0.0f;
-    float r = 0.0f;
     fx.Process(l, r, c);
-  }
   EXPECT_NEAR(fx.SmoothedTimeMs(), 1000.0 * (1.0 - std::exp(-1.0)), 0.5);
 }
 

@@ -62,9 +62,12 @@ float Cutoff(double note)
 }
 
 /** One-pole coefficient of a note: 2·sin(2·pi·f / rate), clamped to 0.00001 ... 0.99999. */
+/** The one-pole coefficient of a note: 2 sin(2 pi f / rate), held at most where note 128 lies
+ *  at 176.4 kHz (44.1 kHz oversampled), so that low rates keep the loop gain of 44.1 kHz. */
 double NoteCoefficient(double note, double rate)
 {
-  return std::clamp(2.0 * std::sin(2.0 * kPi * NoteHz(note) / rate), 0.00001, 0.99999);
+  const double ceiling = 2.0 * std::sin(2.0 * kPi * NoteHz(128) / 176400.0);
+  return std::clamp(2.0 * std::sin(2.0 * kPi * NoteHz(note) / rate), 0.00001, ceiling);
 }
 
 /** Resonance giving loop gain r (below every type's limit up to note 122). */
@@ -244,7 +247,7 @@ TEST(VoiceFilters, NoResonanceIsThreeCascadedOnePoles)
   } cases[] = {
       {EType::kLP1, 60, kRate},     {EType::kLP1, 100, kRate}, {EType::kLP1, 20, 192000.0f},
       {EType::kLP2, 60, kRate},     {EType::kLP2, 110, kRate}, {EType::kLP2, 36, 192000.0f},
-      {EType::kLP2, 127, 32000.0f}, // the coefficient clamps just below 1
+      {EType::kLP2, 127, 32000.0f}, // the coefficient is held at its ceiling
   };
   for (const auto& c : cases)
   {

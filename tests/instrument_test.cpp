@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -65,8 +68,8 @@ TEST(Instrument, ReferenceToneIsA440TriangleAtQuarterLevel)
   const std::vector<double> left = host.RenderLeft(2 * 44100, kBlock, &right);
   EXPECT_EQ(left, right);
 
-  // The smoothed switch passes 0.5 after about 16 ms; the gain then rises over 2000 frames.
-  EXPECT_LT(Peak(Slice(left, 0, 600)), 0.05);
+  // Set before the first block, the switch starts on: the gain rises over 2000 frames.
+  EXPECT_LE(Peak(Slice(left, 0, 600)), 0.25 * 600 / 2000);
   const auto steady = Slice(left, 44100, 2 * 44100);
   // Sampled about 100 times per cycle, the triangle's corners fall up to a half-step short.
   EXPECT_LE(Peak(steady), 0.25);
@@ -190,5 +193,134 @@ TEST(Instrument, ExtremeSettingsStayFiniteAndBounded)
         ASSERT_NE(std::fpclassify(v), FP_SUBNORMAL) << filter;
         ASSERT_LT(std::abs(v), 64.0) << filter;
       }
+  }
+}
+
+namespace
+{
+
+double Dbfs(double peak)
+{
+  return 20.0 * std::log10(peak);
+}
+
+} // namespace
+
+TEST(Instrument, ResonantFilterStaysStableAtEverySampleRate)
+{
+  // Full resonance with the cutoff swept by noise reached the top of the cutoff range, where at
+  // low rates the one-pole coefficient came so close to 1 that the loop gain grew to 1e5.
+  for (double rate : {22050.0, 32000.0, 44100.0, 48000.0, 96000.0})
+  {
+    HostedPlugin host(rate, kBlock);
+    host.Set(kFilterResonance, 1.0);
+    host.Set(kFilterCutoff, 0.45);
+    host.Set(kFilterMod, 0.6);
+    host.SetText(kFilterModSource, "LFO2");
+    host.SetText(kLfo2Type, "Noise");
+    for (int note : {36, 48, 60, 72})
+      host.NoteOn(0, note, 127);
+    const std::vector<double> left = host.RenderLeft(static_cast<int>(3 * rate), kBlock);
+    const double peak = Peak(left);
+    ASSERT_TRUE(std::isfinite(peak)) << rate;
+    EXPECT_LT(Dbfs(peak), 12.0) << rate;
+    std::printf("resonant noise sweep at %.0f Hz: peak %+.1f dBFS\n", rate, Dbfs(peak));
+  }
+}
+
+TEST(Instrument, NonFiniteSignalsNeverStayInTheInstrument)
+{
+  // An infinite mixer level fills the voices' filters and the delay lines with NaN; the host
+  // must get silence instead, and the next notes must sound as if nothing had happened.
+  HostedPlugin host(48000.0, kBlock);
+  host.SetText(kDelayType, "DIFF DELAY");
+  host.Set(kFxMix, 50.0);
+  host.NoteOn(0, 60);
+  host.RenderLeft(10 * kBlock, kBlock);
+
+  host.Engine().WriteParamValue(kOsc1Volume, std::numeric_limits<float>::infinity());
+  std::vector<double> right;
+  const std::vector<double> poisoned = host.RenderLeft(4 * kBlock, kBlock, &right);
+  for (const std::vector<double>* channel :
+       {&poisoned, static_cast<const std::vector<double>*>(&right)})
+    for (double v : *channel)
+      ASSERT_TRUE(std::isfinite(v));
+
+  host.Set(kOsc1Volume, 1.0);
+  host.NoteOn(0, 64);
+  const std::vector<double> after = host.RenderLeft(40 * kBlock, kBlock);
+  for (double v : after)
+    ASSERT_TRUE(std::isfinite(v));
+  EXPECT_GT(Peak(Slice(after, 20 * kBlock, 40 * kBlock)), 0.05);
+}
+
+namespace
+{
+
+/** A short click: a note held for 5 ms with the shortest envelopes. */
+void Click(HostedPlugin& host)
+{
+  host.Set(kAmpEnvAttack, 1.0);
+  host.Set(kAmpEnvRelease, 50.0);
+  host.NoteOn(0, 69, 127);
+  host.Render(kBlock);
+  host.NoteOff(0, 69);
+}
+
+/** First frame from `from` on whose level exceeds threshold, or -1. */
+int FirstOnsetAfter(const std::vector<double>& x, int from, double threshold)
+{
+  for (int i = from; i < static_cast<int>(x.size()); ++i)
+    if (std::abs(x[i]) > threshold) return i;
+  return -1;
+}
+
+} // namespace
+
+TEST(Instrument, FirstEchoComesAtTheSetTimeAfterInstantiation)
+{
+  // The delay time used to glide up from its initial value over the first seconds, so a song's
+  // first echoes came early.
+  constexpr double kRate = 48000.0;
+  HostedPlugin host(kRate, kBlock);
+  host.SetText(kDelayType, "DELAY");
+  host.SetText(kFxTempoSync, "OFF");
+  host.Set(kFxTime, 300.0);
+  host.Set(kFxMix, 50.0);
+  Click(host);
+  const std::vector<double> out = host.RenderLeft(static_cast<int>(kRate), kBlock);
+  // The click itself is over after its 50 ms release; the echo starts one delay time after it.
+  const double echoMs =
+      1000.0 * (FirstOnsetAfter(out, static_cast<int>(0.15 * kRate), 1e-3) + kBlock) / kRate;
+  EXPECT_NEAR(echoMs, 300.0, 10.0);
+  std::printf("first echo after instantiation: %.1f ms (set 300 ms)\n", echoMs);
+}
+
+TEST(Instrument, ASongSoundsTheSameHoweverLongTheInstanceRanBefore)
+{
+  // Rendering a song twice (a DAW's exports) must give the same samples: every reset starts
+  // the effects' modulators from the same phase.
+  const std::pair<const char*, const char*> effects[] = {
+      {"DIFF DELAY", "8 Voice Emulation"},
+      {"PHASE DELAY 2", "4 Voice Emulation (Low CPU)"},
+      {"DELAY", "6 Voices * 8 Voice Emulation"},
+  };
+  for (const auto& [delay, unison] : effects)
+  {
+    const auto song = [&](int silentBlocks)
+    {
+      HostedPlugin host(44100.0, kBlock);
+      host.SetText(kDelayType, delay);
+      host.SetText(kUnisonVoices, unison);
+      host.Set(kFxMix, 60.0);
+      host.Set(kFxParam3, 1.0);
+      host.Set(kFxParam4, 0.7);
+      host.RenderLeft(silentBlocks * kBlock, kBlock);
+      host.Plug().OnReset();
+      host.NoteOn(0, 57, 100);
+      host.NoteOn(0, 64, 100);
+      return host.RenderLeft(200 * kBlock, kBlock);
+    };
+    EXPECT_EQ(song(0), song(737)) << delay << ", " << unison;
   }
 }

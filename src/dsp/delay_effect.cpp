@@ -103,6 +103,12 @@ void VX_DelayEffect::Reset()
   mLeftOffset.Clear();
   for (VX_FilterAllPass& a : mPhaser)
     a.ClearState();
+  // The first echoes after a reset come at the set time, and the modulation starts from the
+  // same phase every time, so a song sounds the same however long the instance ran before.
+  mTimeSettled = false;
+  mSine1.Restart();
+  mSine2.Restart();
+  mTriangle.Restart();
 }
 
 void VX_DelayEffect::SetTone(float value)
@@ -138,6 +144,11 @@ void VX_DelayEffect::Process(float& left, float& right, const VX_DelayControls& 
   if (!(c.mix > 0.0f)) return;
 
   SetFeedbackAndTime(c.timeMs, c.feedback);
+  if (!mTimeSettled)
+  {
+    mSmoothedTime = mTargetTime; // empty lines: nothing to bend, start at the set time
+    mTimeSettled = true;
+  }
   mSmoothedTime += (mTargetTime - mSmoothedTime) * mTimeCoefficient;
   const float t = static_cast<float>(mSmoothedTime);
   switch (type)

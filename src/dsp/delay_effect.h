@@ -59,7 +59,8 @@ public:
 
   /** Allocates the lines for the rate, retunes filters and modulators, then Reset. */
   void SetSampleRate(float sampleRate);
-  /** Silences the effect: outputs, branch outputs, filter states, lines. */
+  /** Silences the effect (outputs, branch outputs, filter states, lines), restarts its
+   *  modulators and lets the next processed sample start the time glide at its target. */
   void Reset();
   /** "FX Param 4" as it changes (raw, not smoothed): cutoff of the loop low-passes ("LP") and
    *  tape band-passes ("TONE"), 0 ... 1 linear in hertz across each filter's range. */
@@ -95,6 +96,7 @@ private:
   float mTargetTime = 0.0f;
   // In double: a float glide this slow stalls up to several samples short of its target.
   double mSmoothedTime = 0.0;
+  bool mTimeSettled = false; // false until the first sample after a reset sets the glide
   float mBranchLeft[kBranches] = {};
   float mBranchRight[kBranches] = {};
   float mTapeStage2[2] = {}; // second low-pass of each tape loop

@@ -14,6 +14,12 @@ constexpr float kAntiDenormal = 1e-18f;
 // A one-pole coefficient in (0, 1) neither freezes nor overshoots, and keeps k finite.
 constexpr float kMinOnePole = 0.00001f;
 constexpr float kMaxOnePole = 0.99999f;
+// The resonance loop gain k = r / (1 - g) + r grows without bound as g nears 1, which the top
+// of the cutoff range reaches at low host rates (at 22.05 kHz k came near 1e5 and the voice
+// blew up). The coefficient is held where the top note lies at 44.1 kHz, four times
+// oversampled: from 44.1 kHz up nothing changes, below it the cutoff stops there and the loop
+// gain stays what it is at 44.1 kHz.
+constexpr float kLowestFullRangeRate = 4.0f * 44100.0f;
 constexpr int kTopNote = 128;       // the tables hold this note's values above it
 constexpr int kLimitKneeNote = 122; // the resonance limit falls from here to 0 at the top note
 constexpr int kMonoChannel = 1;     // channel B
@@ -228,10 +234,12 @@ void VX_FilterBase::SetSampleRate(float sampleRate)
 
 void VX_FilterBase::BuildTables()
 {
+  const double ceiling =
+      std::min<double>(kMaxOnePole, TableSine(TablePhase(kTableSize, kLowestFullRangeRate)));
   for (int i = 0; i <= kTableSize; ++i)
   {
     const double g = TableSine(TablePhase(i, mSampleRate));
-    mCoefficientTable[i] = static_cast<float>(std::clamp<double>(g, kMinOnePole, kMaxOnePole));
+    mCoefficientTable[i] = static_cast<float>(std::clamp<double>(g, kMinOnePole, ceiling));
     // The limit grows from base at note 122 to base + span at note 0 and below, and falls
     // linearly from base at note 122 to 0 at note 128: a cutoff that high allows no resonance.
     const int note = TableNote(i);

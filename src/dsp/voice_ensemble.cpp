@@ -78,6 +78,10 @@ void VX_VoiceEnsemble::ProcessEight(float left, float right)
 
 void VX_VoiceEnsemble::Reset()
 {
+  // Every reset starts the sweep from the same place, so a song sounds the same however long
+  // the instance ran before it.
+  for (VX_BlepOscTri& lfo : mLfo)
+    lfo.Restart();
   for (VX_DelayLine& line : mLines)
     line.Clear();
   mLeft = 0.0f;

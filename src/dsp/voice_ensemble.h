@@ -37,7 +37,7 @@ public:
   void ProcessFour(float left, float right);
   /** One stereo sample through eight taps (modulators 1 to 4). */
   void ProcessEight(float left, float right);
-  /** Silences the taps; the modulators run on. */
+  /** Silences the taps and restarts the modulators. */
   void Reset();
 
   float LeftOutput() const { return mLeft; }

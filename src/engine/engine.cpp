@@ -50,6 +50,8 @@ void VX_Engine::Smoothed(int index, float target)
 {
   VX_ParamSlot& slot = mSlots[index];
   slot.target = target;
+  // An infinite or NaN value could never glide back: it starts again at the new target.
+  if (!std::isfinite(slot.current)) slot.current = target;
   slot.smoothing = 1;
   slot.snapThreshold = std::max(0.001f * target, VX_ParamSlot::kMinSnapThreshold);
 }
@@ -352,7 +354,7 @@ void VX_Engine::ApplyEngineParameter(int index, float y)
 
 void VX_Engine::SetSampleRate(float rate)
 {
-  if (rate == mSampleRate) return;
+  if (rate == mSampleRate || !(rate >= kMinSampleRate && rate <= kMaxSampleRate)) return;
   mSampleRate = rate;
   mSettings.sampleRate = rate;
   mSettings.sampleRateRatio = 44100.0f / rate;
@@ -488,10 +490,32 @@ void VX_Engine::DispatchChangedSlots()
   }
 }
 
+void VX_Engine::Reset()
+{
+  ClearProcessingState();
+  RequestReset();
+}
+
+void VX_Engine::ClearProcessingState()
+{
+  mDelay.Reset();
+  mEnsemble.Reset();
+  mVoices.Reset();
+  for (VX_CutoffTable& highPass : mHighPass)
+    highPass.ClearState();
+  mReferenceTone.Restart();
+  mLastOutput[0] = mLastOutput[1] = 0.0f;
+  mDeclickSource[0] = mDeclickSource[1] = 0.0f;
+  mDeclickGain = 0.0f;
+}
+
 void VX_Engine::ApplyReset()
 {
-  mDeclickSource[0] = mLastOutput[0];
-  mDeclickSource[1] = mLastOutput[1];
+  const float lastLeft = mLastOutput[0], lastRight = mLastOutput[1];
+  ClearProcessingState();
+  // The sound stops at once; only the last sample fades out, against a click.
+  mDeclickSource[0] = lastLeft;
+  mDeclickSource[1] = lastRight;
   mDeclickGain = 1.0f;
   // Changed flags stay: a value delivered after this block's dispatch is applied next block.
   for (VX_ParamSlot& slot : mSlots)
@@ -500,9 +524,6 @@ void VX_Engine::ApplyReset()
     slot.smoothing = 0;
   }
   mNumSmoothing = 0;
-  mDelay.Reset();
-  mEnsemble.Reset();
-  mVoices.Reset();
 }
 
 void VX_Engine::AdvanceSmoothing()
@@ -631,6 +652,16 @@ void VX_Engine::AddReferenceTone(double* const* outputs, int frames)
   mToneGain = gain;
 }
 
+void VX_Engine::DropPoisonedBlock(double* const* outputs, int frames)
+{
+  // A NaN or infinity anywhere in the recursions (a filter, a delay line, a voice) would stay
+  // there for every later note: the host gets silence instead and every state starts afresh.
+  std::fill(outputs[0], outputs[0] + frames, 0.0);
+  std::fill(outputs[1], outputs[1] + frames, 0.0);
+  ClearProcessingState();
+  RequestReset(); // smoothed values poisoned too start again at their targets
+}
+
 void VX_Engine::SnapSmoothedSlots()
 {
   for (int k = 0; k < mNumSmoothing; ++k)
@@ -649,6 +680,7 @@ void VX_Engine::RenderBlock(double* const* outputs, int frames)
   DispatchChangedSlots();
   if (mResetRequested.exchange(false, std::memory_order_acq_rel)) ApplyReset();
 
+  bool finite = true;
   for (int i = 0; i < frames; ++i)
   {
     AdvanceSmoothing();
@@ -660,11 +692,13 @@ void VX_Engine::RenderBlock(double* const* outputs, int frames)
     }
     float left, right;
     RenderFrame(left, right);
+    finite &= std::isfinite(left) && std::isfinite(right);
     outputs[0][i] = left;
     outputs[1][i] = right;
     mLastOutput[0] = left;
     mLastOutput[1] = right;
   }
+  if (!finite) DropPoisonedBlock(outputs, frames);
 
   ApplyDeclickFade(outputs, frames);
   AddReferenceTone(outputs, frames);

@@ -38,6 +38,9 @@ public:
   static constexpr float kReferenceToneHz = 440.0f;
   static constexpr float kHighPassLowHz = 20.0f;
   static constexpr float kHighPassHighHz = 20000.0f;
+  // The rates the engine renders at; SetSampleRate ignores any other.
+  static constexpr float kMinSampleRate = 8000.0f;
+  static constexpr float kMaxSampleRate = 768000.0f;
 
   VX_Engine();
 
@@ -47,8 +50,13 @@ public:
   void RequestReset() { mResetRequested.store(true, std::memory_order_release); }
   bool ResetRequested() const { return mResetRequested.load(std::memory_order_acquire); }
 
-  /** Audio thread, processing stopped. Does nothing when the rate is unchanged. */
+  /** Audio thread, processing stopped. Does nothing when the rate is unchanged or outside
+   *  kMinSampleRate ... kMaxSampleRate (or not a number). */
   void SetSampleRate(float rate);
+  /** Audio thread, processing stopped: silences every voice and effect and restarts their
+   *  modulators; the next block starts every smoothed value at its target. A song rendered after
+   *  a reset therefore sounds the same however long the instance ran before. */
+  void Reset();
   /** Audio thread, processing stopped: the host's largest block, used to clamp MIDI offsets. */
   void SetMaxBlockSize(int frames) { mMaxBlockSize = frames; }
   /** Audio thread, before RenderBlock: follows the host tempo in the four tempo-synced settings. */
@@ -93,6 +101,8 @@ private:
   // Block loop steps.
   void DispatchChangedSlots();
   void ApplyReset();
+  /** Voices, effects, filters and fades back to silence, modulators to their start. */
+  void ClearProcessingState();
   void AdvanceSmoothing();
   void ApplyEvent(const VX_EngineEvent& event);
   void RenderFrame(float& left, float& right);
@@ -102,6 +112,7 @@ private:
   float EmulateVoices(float& left, float& right);
   void ApplyDelay(float& left, float& right);
   void ApplyDeclickFade(double* const* outputs, int frames);
+  void DropPoisonedBlock(double* const* outputs, int frames);
   void AddReferenceTone(double* const* outputs, int frames);
   void SnapSmoothedSlots();
 

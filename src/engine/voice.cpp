@@ -240,6 +240,8 @@ void VX_Voice::Reset()
   mFadeCounter = mFadeLength + 1;
   for (auto& tail : mTail)
     std::fill(std::begin(tail), std::end(tail), 0.0f);
+  for (VX_FilterBase* filter : mFilters)
+    filter->ClearState();
   for (int k = 0; k < kNumOscillators; ++k)
     Slot(static_cast<EOscillator>(k))
         .ForEach(

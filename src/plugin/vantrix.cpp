@@ -19,6 +19,7 @@ void Vantrix::OnReset()
 {
   mEngine.SetSampleRate(static_cast<float>(GetSampleRate()));
   mEngine.SetMaxBlockSize(GetBlockSize());
+  mEngine.Reset();
 }
 
 void Vantrix::OnParamChange(int index)
