@@ -1,11 +1,14 @@
 // The vantrix-render executable end to end: exit statuses, messages, and the files it leaves.
 
+#include "render_midi_bytes.h"
 #include "render_scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -52,6 +55,39 @@ RunResult Run(const std::vector<std::string>& args, const std::filesystem::path&
   return result;
 }
 
+/** Runs a shell script with bash, whose job control lets a background render take SIGINT. */
+void RunScript(const std::string& script)
+{
+  const std::string command = "bash -c " + ShellQuoted("set -m; " + script);
+  ASSERT_EQ(std::system(command.c_str()), 0) << script;
+}
+
+/** A note-on at tick 0 and its note-off one longest delta later: 16 days at 120 bpm. */
+MidiBytes FarFutureSong()
+{
+  MidiBytes events = {0x00, 0x90, 60, 100};
+  events.insert(events.end(), kLongestDelta.begin(), kLongestDelta.end());
+  events.insert(events.end(), {0x80, 60, 0});
+  events.insert(events.end(), kEndOfTrack.begin(), kEndOfTrack.end());
+  return Concat({Header(0, 1, 96), Track(events)});
+}
+
+/** At one tick per quarter note of 16.8 s, a note-off, thousands of longest deltas (between
+    empty text events) and then a note-on: far more frames away than 64 bits count at 768 kHz. */
+MidiBytes OverflowingSong()
+{
+  MidiBytes events = {0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF, 0x00, 0x80, 60, 0};
+  for (int i = 0; i < 3000; ++i)
+  {
+    events.insert(events.end(), kLongestDelta.begin(), kLongestDelta.end());
+    events.insert(events.end(), {0xFF, 0x01, 0x00});
+  }
+  events.insert(events.end(), kLongestDelta.begin(), kLongestDelta.end());
+  events.insert(events.end(), {0x90, 60, 100});
+  events.insert(events.end(), kEndOfTrack.begin(), kEndOfTrack.end());
+  return Concat({Header(0, 1, 1), Track(events)});
+}
+
 class RenderCli : public testing::Test
 {
 protected:
@@ -73,8 +109,12 @@ protected:
 TEST_F(RenderCli, FailuresExitWithTheirStatusAndLeaveNoFile)
 {
   WriteBytes(mInputs / "broken.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 2, 0, 1, 0, 96});
+  WriteBytes(mInputs / "far.mid", FarFutureSong());
+  WriteBytes(mInputs / "overflow.mid", OverflowingSong());
   const std::string broken = (mInputs / "broken.mid").string();
   const std::string absent = (mInputs / "absent.mid").string();
+  const std::string far = (mInputs / "far.mid").string();
+  const std::string overflow = (mInputs / "overflow.mid").string();
   const struct
   {
     std::vector<std::string> args;
@@ -91,6 +131,12 @@ TEST_F(RenderCli, FailuresExitWithTheirStatusAndLeaveNoFile)
        1,
        "vantrix-render: " + absent + ": no such file"},
       {{"--midi", broken, "--out", Out("a.wav")}, 1, "vantrix-render: " + broken + ": format 2"},
+      {{"--midi", far, "--out", Out("a.wav")}, 1, "vantrix-render: " + far + ": lasts 1398101 s"},
+      {{"--midi", overflow, "--rate", "768000", "--save-preset", Out("a.vxp"), "--out",
+        Out("a.wav")},
+       1,
+       "vantrix-render: " + overflow + ": lasts "},
+      {{"--note", "60:100:3000:700", "--out", Out("a.wav")}, 2, "--note: the notes last 3700 s"},
       {{"--note", "60", "--params", absent, "--out", Out("a.wav")}, 1, absent},
       {{"--note", "60", "--seconds", "0.1", "--out", Out("no/such/dir.wav")},
        1,
@@ -121,6 +167,7 @@ struct WavShape
   int rate = 0;
   long long frames = 0;
   int format = 0;
+  float peak = 0.0f;
 };
 
 WavShape ReadShape(const std::string& path)
@@ -131,7 +178,10 @@ WavShape ReadShape(const std::string& path)
   std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
   const sf_count_t read = sf_readf_float(file, samples.data(), info.frames);
   sf_close(file);
-  return {info.channels, info.samplerate, read, info.format};
+  float peak = 0.0f;
+  for (float sample : samples)
+    peak = std::max(peak, std::fabs(sample));
+  return {info.channels, info.samplerate, read, info.format, peak};
 }
 
 TEST_F(RenderCli, NoteRenderWritesStereoFloatWavOfTheRequestedLength)
@@ -169,6 +219,58 @@ TEST_F(RenderCli, NoteRenderWritesStereoFloatWavOfTheRequestedLength)
     EXPECT_EQ(wav.frames, c.frames);
     EXPECT_EQ(wav.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
     EXPECT_EQ(DirEntries(mOutputs), std::vector<std::string>{"note.wav"}); // no temporary left
+  }
+}
+
+TEST_F(RenderCli, ALengthWithoutNotesRendersTheSoundAlone)
+{
+  // The reference tone (0.25, -12 dBFS) needs no note; neither do effect tails or the sequencer.
+  const RunResult r = Run({"--set", "A440=ON", "--seconds", "2", "--out", Out("tone.wav")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("wrote " + Out("tone.wav") + ": 2.00 s, 48000 Hz", 0), 0u) << r.out;
+  const WavShape wav = ReadShape(Out("tone.wav"));
+  EXPECT_EQ(wav.frames, 96000);
+  EXPECT_NEAR(wav.peak, 0.25f, 0.005f);
+}
+
+TEST_F(RenderCli, EventsBeyondTheRenderAreNeverPlayed)
+{
+  // Their times in frames would overflow 64 bits; a render of the first half second is silent.
+  WriteBytes(mInputs / "overflow.mid", OverflowingSong());
+  const RunResult r = Run({"--midi", (mInputs / "overflow.mid").string(), "--rate", "768000",
+                           "--seconds", "0.5", "--out", Out("start.wav")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(": 0.50 s, 768000 Hz, stereo 32-bit float, peak -inf dBFS"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(ReadShape(Out("start.wav")).frames, 384000);
+}
+
+TEST_F(RenderCli, AnInterruptedRenderLeavesNoFile)
+{
+  // An hour of an eight-note chord takes far longer to render than it takes to stop it as soon
+  // as its temporary file exists.
+  std::string render = ShellQuoted(VANTRIX_RENDER_EXE);
+  for (int note = 48; note < 56; ++note)
+    render += " --note " + std::to_string(note) + ":100:0:3600";
+  render += " --rate 8000 --seconds 3600 --out " + ShellQuoted(Out("long.wav"));
+  const struct
+  {
+    const char* signal;
+    int status; // 128 + the signal's number: the render ends as the signal would end it
+  } cases[] = {{"INT", 130}, {"TERM", 143}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.signal);
+    const std::string logs = ShellQuoted(mLogs.string());
+    RunScript(render + " 2>" + logs + "/stderr & pid=$!; " + "while kill -0 $pid 2>/dev/null && " +
+              "! ls " + ShellQuoted(mOutputs.string()) + " | grep -q part; do sleep 0.01; done; " +
+              "kill -" + c.signal + " $pid; wait $pid; echo $? >" + logs + "/status");
+    EXPECT_EQ(std::stoi(ReadText(mLogs / "status")), c.status);
+    const std::string err = ReadText(mLogs / "stderr");
+    EXPECT_EQ(err, "vantrix-render: " + Out("long.wav") + ": not written, the render was " +
+                       "interrupted (SIG" + c.signal + ")\n");
+    EXPECT_TRUE(DirEntries(mOutputs).empty());
   }
 }
 

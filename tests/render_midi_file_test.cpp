@@ -4,6 +4,7 @@
 #include "render/render_error.h"
 #include "render/score.h"
 
+#include "render_midi_bytes.h"
 #include "render_scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,53 +13,7 @@
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
-
-Bytes Header(int format, int tracks, int division)
-{
-  return {'M',
-          'T',
-          'h',
-          'd',
-          0,
-          0,
-          0,
-          6,
-          0,
-          static_cast<uint8_t>(format),
-          0,
-          static_cast<uint8_t>(tracks),
-          static_cast<uint8_t>(division >> 8),
-          static_cast<uint8_t>(division & 0xFF)};
-}
-
-Bytes Chunk(const char* id, const Bytes& body)
-{
-  const auto n = static_cast<uint32_t>(body.size());
-  Bytes chunk(8 + body.size());
-  for (int i = 0; i < 4; ++i)
-  {
-    chunk[i] = static_cast<uint8_t>(id[i]);
-    chunk[4 + i] = static_cast<uint8_t>(n >> (24 - 8 * i));
-  }
-  std::copy(body.begin(), body.end(), chunk.begin() + 8);
-  return chunk;
-}
-
-Bytes Track(const Bytes& events)
-{
-  return Chunk("MTrk", events);
-}
-
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
-  Bytes all;
-  for (const Bytes& part : parts)
-    all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-const Bytes kEndOfTrack = {0x00, 0xFF, 0x2F, 0x00};
+using Bytes = MidiBytes;
 
 MidiFile ReadFixture(const Bytes& bytes)
 {

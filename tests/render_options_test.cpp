@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace
@@ -290,6 +291,15 @@ TEST(RenderOptionsParse, UsageErrorsNameTheArgument)
   }
 }
 
+TEST(RenderOptionsParse, ALengthAloneIsARenderWithoutNotes)
+{
+  const RenderOptions o = Parse({"--set", "A440=ON", "--seconds", "2", "--out", "a.wav"});
+  EXPECT_EQ(o.seconds, 2.0);
+  EXPECT_TRUE(o.notes.empty());
+  EXPECT_EQ(o.midiFile, std::nullopt);
+  EXPECT_FALSE(o.demo);
+}
+
 TEST(RenderOptionsParse, NoteSpecsByNumberOrName)
 {
   const struct
@@ -319,6 +329,30 @@ TEST(RenderOptionsParse, NoteSpecsByNumberOrName)
     EXPECT_DOUBLE_EQ(n.start, c.start);
     EXPECT_DOUBLE_EQ(n.length, c.length);
   }
+}
+
+TEST(RenderScore, TimesBecomeFramesWithoutOverflow)
+{
+  const struct
+  {
+    double seconds;
+    int rate;
+    long long frame;
+  } exact[] = {{0.0, 48000, 0},
+               {1.5, 48000, 72000},
+               {0.4 / 48000, 48000, 0},
+               {0.6 / 48000, 48000, 1},
+               {kMaxRenderSeconds, 768000, 2764800000LL}};
+  for (const auto& e : exact)
+    EXPECT_EQ(FrameAt(e.seconds, e.rate), e.frame) << e.seconds << " s at " << e.rate << " Hz";
+
+  // Times that no render reaches, however far (and times that are no number): one frame count
+  // past every render, where frames * 768000 would overflow.
+  const long long beyond = FrameAt(std::numeric_limits<double>::max(), 768000);
+  EXPECT_GT(beyond, FrameAt(kMaxRenderSeconds, 768000));
+  for (double seconds : {1.3e13, 1e300, std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_EQ(FrameAt(seconds, 768000), beyond) << seconds;
 }
 
 TEST(RenderScore, NotesBackToBackOnOneKeyEndBeforeTheNextStarts)

@@ -4,12 +4,15 @@
 #include "render/render_command.h"
 #include "render/render_error.h"
 
+#include <csignal>
 #include <iostream>
 
 namespace
 {
 constexpr int kFileErrorStatus = 1;
 constexpr int kUsageErrorStatus = 2;
+// A shell's status for a program ended by a signal: this plus the signal's number.
+constexpr int kSignalStatusBase = 128;
 
 int Report(const char* message, int status)
 {
@@ -28,6 +31,15 @@ int main(int argc, char** argv)
     std::cout.flush();
     if (!std::cout) return Report("cannot write to standard output", kFileErrorStatus);
     return 0;
+  }
+  catch (const RenderInterrupted& e)
+  {
+    Report(e.what(), 0);
+    // Ended as the signal would have ended it, so that a shell or script sees the interruption.
+    std::cout.flush();
+    std::signal(e.Signal(), SIG_DFL);
+    std::raise(e.Signal());
+    return kSignalStatusBase + e.Signal();
   }
   catch (const UsageError& e)
   {

@@ -34,7 +34,7 @@ void OfflineHost::Render(const Score& score, long long frames, const BlockSink& 
 
   const std::vector<ScoreEvent>& events = score.Events();
   const std::vector<ScoreParamChange>& changes = score.ParamChanges();
-  const auto frameOf = [this](const auto& e) { return std::llround(e.seconds * mSampleRate); };
+  const auto frameOf = [this](const auto& e) { return FrameAt(e.seconds, mSampleRate); };
   std::size_t next = 0;
   std::size_t nextChange = 0;
 

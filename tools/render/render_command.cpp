@@ -1,8 +1,11 @@
 #include "render/render_command.h"
 
 #include "render/demo_song.h"
+#include "render/interrupt_catcher.h"
+#include "render/number_text.h"
 #include "render/offline_host.h"
 #include "render/param_listing.h"
+#include "render/render_error.h"
 #include "render/sound_files.h"
 #include "render/vst3_host.h"
 #include "render/wav_file.h"
@@ -54,17 +57,54 @@ void WriteSoundFiles(const RenderOptions& options, Vantrix& plug, std::ostream* 
   if (options.stateOut) SaveStateFile(plug, *options.stateOut, out);
 }
 
-Score BuildScore(const RenderOptions& options, const DemoSong* demo,
+/** What a render plays, and for how long. */
+struct RenderPlan
+{
+  Score score;
+  double seconds = 0.0;
+};
+
+std::string WholeSecondsText(double seconds)
+{
+  char buf[32];
+  std::snprintf(buf, sizeof(buf), "%.0f s", seconds);
+  return buf;
+}
+
+Score BuildScore(const RenderOptions& options, const std::optional<std::filesystem::path>& midiFile,
                  const std::vector<ScoreParamChange>& automation)
 {
-  std::optional<std::filesystem::path> midiFile = options.midiFile;
-  if (demo) midiFile = demo->midiFile;
   Score score = midiFile ? Score::FromMidiFile(ReadMidiFile(*midiFile), options.tempo)
                          : Score(options.tempo.value_or(Score::kDefaultTempo));
   score.AddNotes(options.notes);
   for (const ScoreParamChange& change : automation)
     score.AddParamChange(change);
   return score;
+}
+
+/** --seconds, else the score's end and the tail, which may not be longer than a render may last.
+    Throws FileError naming a MIDI file that lasts longer, UsageError for notes that do. */
+double RenderSeconds(const RenderOptions& options, const Score& score,
+                     const std::optional<std::filesystem::path>& midiFile)
+{
+  if (options.seconds) return *options.seconds;
+  const double seconds = score.EndSeconds() + options.tail;
+  if (seconds <= kMaxRenderSeconds) return seconds;
+  const std::string problem =
+      WholeSecondsText(score.EndSeconds()) + "; with the " + ShortNumberText(options.tail) +
+      " s tail that is longer than a render may last (" + WholeSecondsText(kMaxRenderSeconds) +
+      "): give --seconds to render a part";
+  if (midiFile) throw FileError(midiFile->string() + ": lasts " + problem);
+  throw UsageError("--note: the notes last " + problem);
+}
+
+RenderPlan PlanRender(const RenderOptions& options, const DemoSong* demo,
+                      const std::vector<ScoreParamChange>& automation)
+{
+  const std::optional<std::filesystem::path> midiFile = demo ? demo->midiFile : options.midiFile;
+  Score score = BuildScore(options, midiFile, automation);
+  const double seconds = RenderSeconds(options, score, midiFile);
+  return {std::move(score), seconds};
 }
 
 std::string PeakText(float peak)
@@ -76,16 +116,21 @@ std::string PeakText(float peak)
 }
 
 /** host: OfflineHost or Vst3Host. */
-void Render(const RenderOptions& options, auto& host, const Score& score, std::ostream& out)
+void Render(const RenderOptions& options, auto& host, const RenderPlan& plan, std::ostream& out)
 {
-  const double seconds = options.seconds.value_or(score.EndSeconds() + options.tail);
-  const long long frames = std::llround(seconds * options.sampleRate);
-
+  const long long frames = FrameAt(plan.seconds, options.sampleRate);
+  // Caught before the temporary file exists, so that no signal can leave it behind.
+  const InterruptCatcher interrupts;
   WavFileWriter writer(*options.out, options.sampleRate, kChannels);
   float peak = 0.0f;
-  host.Render(score, frames,
+  host.Render(plan.score, frames,
               [&](const float* interleaved, int count)
               {
+                if (const int signal = interrupts.Caught())
+                  throw RenderInterrupted(signal,
+                                          options.out->string() +
+                                              ": not written, the render was interrupted (" +
+                                              InterruptCatcher::SignalName(signal) + ")");
                 for (int i = 0; i < kChannels * count; ++i)
                   peak = std::max(peak, std::fabs(interleaved[i]));
                 writer.Write(interleaved, count);
@@ -105,6 +150,9 @@ void RenderThroughPlugin(const RenderOptions& options, const DemoSong* demo, std
   // Preferences in memory only: a render never touches the user's settings file.
   const auto sound = std::make_unique<Vantrix>(std::string_view());
   const std::vector<ScoreParamChange> automation = ApplySoundSettings(options, demo, *sound);
+  // Planned before anything is written, so a song too long to render leaves no file at all.
+  const std::optional<RenderPlan> plan =
+      options.out ? std::optional(PlanRender(options, demo, automation)) : std::nullopt;
   Vst3Host host(*options.plugin, options.sampleRate, options.blockSize);
   host.LoadSound(*sound, options.stateIn || options.preset);
   if (options.savePreset || options.stateOut)
@@ -113,7 +161,7 @@ void RenderThroughPlugin(const RenderOptions& options, const DemoSong* demo, std
     host.SaveSound(*saved);
     WriteSoundFiles(options, *saved, &out);
   }
-  if (options.out) Render(options, host, BuildScore(options, demo, automation), out);
+  if (plan) Render(options, host, *plan, out);
 }
 } // namespace
 
@@ -137,6 +185,10 @@ void RunRenderCommand(const RenderOptions& options, const std::filesystem::path&
   OfflineHost host(options.sampleRate, options.blockSize);
   const std::vector<ScoreParamChange> automation =
       ApplySoundSettings(options, demoSong, host.Plug());
+  const bool renders = options.out && !options.listParams;
+  // As above: planned before any file is written.
+  const std::optional<RenderPlan> plan =
+      renders ? std::optional(PlanRender(options, demoSong, automation)) : std::nullopt;
   // The parameter listing stays the only output of --list-params.
   WriteSoundFiles(options, host.Plug(), options.listParams ? nullptr : &out);
   if (options.listParams)
@@ -144,5 +196,5 @@ void RunRenderCommand(const RenderOptions& options, const std::filesystem::path&
     WriteParamList(host.Plug(), out);
     return;
   }
-  if (options.out) Render(options, host, BuildScore(options, demoSong, automation), out);
+  if (plan) Render(options, host, *plan, out);
 }

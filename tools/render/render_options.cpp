@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr double kMaxSeconds = 3600.0;
 // The renderer takes the set-ups a host may give the plug-in.
 constexpr int kMinRate = static_cast<int>(Vst3Processing::kMinSampleRate);
 constexpr int kMaxRate = static_cast<int>(Vst3Processing::kMaxSampleRate);
@@ -108,8 +107,9 @@ void CheckComplete(const RenderOptions& options)
                                options.notes.empty() && !options.out;
   if (writesSoundOnly) return;
   if (options.demo && options.midiFile) throw UsageError("--demo and --midi cannot be combined");
-  if (!options.demo && !options.midiFile && options.notes.empty())
-    throw UsageError("no input: give --midi FILE, --note NOTE or --demo");
+  // A length alone renders the sound without notes: the reference tone, effect tails.
+  if (!options.demo && !options.midiFile && options.notes.empty() && !options.seconds)
+    throw UsageError("no input: give --midi FILE, --note NOTE, --demo or --seconds S");
   if (!options.out) throw UsageError("missing --out FILE.wav");
 }
 } // namespace
@@ -129,9 +129,9 @@ NoteSpec ParseNoteSpec(std::string_view text)
   note.note = static_cast<int>(*number);
   if (fields.size() > 1) note.velocity = IntegerIn(context + " velocity", fields[1], 1, 127);
   if (fields.size() > 2)
-    note.start = DecimalIn(context + " start", fields[2], 0.0, kMaxSeconds, true);
+    note.start = DecimalIn(context + " start", fields[2], 0.0, kMaxRenderSeconds, true);
   if (fields.size() > 3)
-    note.length = DecimalIn(context + " length", fields[3], 0.0, kMaxSeconds, false);
+    note.length = DecimalIn(context + " length", fields[3], 0.0, kMaxRenderSeconds, false);
   return note;
 }
 
@@ -155,8 +155,9 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args)
        { o.blockSize = IntegerIn("--block", cursor.Value(), 1, Vst3Processing::kMaxBlockSize); }},
       {"--tempo", [&] { o.tempo = DecimalIn("--tempo", cursor.Value(), 0.0, 1000.0, false); }},
       {"--seconds",
-       [&] { o.seconds = DecimalIn("--seconds", cursor.Value(), 0.0, kMaxSeconds, false); }},
-      {"--tail", [&] { o.tail = DecimalIn("--tail", cursor.Value(), 0.0, kMaxSeconds, true); }},
+       [&] { o.seconds = DecimalIn("--seconds", cursor.Value(), 0.0, kMaxRenderSeconds, false); }},
+      {"--tail",
+       [&] { o.tail = DecimalIn("--tail", cursor.Value(), 0.0, kMaxRenderSeconds, true); }},
       {"--out", [&] { o.out = std::filesystem::path(cursor.Value()); }},
       {"--demo", [&] { o.demo = true; }},
       {"--list-params", [&] { o.listParams = true; }},
@@ -177,7 +178,8 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args)
 
 std::string HelpText()
 {
-  return R"(usage: vantrix-render (--midi FILE | --note NOTE... | --demo) --out FILE.wav [options]
+  return R"(usage: vantrix-render (--midi FILE | --note NOTE... | --demo | --seconds S) --out FILE.wav
+                     [options]
        vantrix-render --list-params [sound and parameter options]
        vantrix-render [sound and parameter options] (--save-preset FILE.vxp | --state-out FILE)
 
@@ -189,6 +191,7 @@ input
                        one note (repeatable); NOTE is 0..127 or a name (C4 = 60, F#3, Bb2);
                        velocity 1..127 (100), start and length in seconds (0 and 1)
   --demo               the bundled demo song with its parameter settings
+                       (with none of these, --seconds renders the sound without notes)
 sound
   --state-in FILE      restore a state chunk as a host does (before everything below)
   --preset FILE.vxp    load a preset file as the preset browser does (before --params);
@@ -213,7 +216,8 @@ rendering
   --block FRAMES       block size (512)
   --tempo BPM          constant host tempo; MIDI ticks are timed at it (default: the file's
                        tempo map, else 120)
-  --seconds S          total length (default: the last event plus the tail)
+  --seconds S          total length, at most 3600 (default: the last event plus the tail,
+                       which may not be longer either)
   --tail S             time after the last event (2)
   --out FILE.wav       output file
   --help               this text

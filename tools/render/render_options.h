@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+/** The longest render, and the longest --seconds, --tail and note times: an hour. */
+constexpr double kMaxRenderSeconds = 3600.0;
+
 struct RenderOptions
 {
   std::optional<std::filesystem::path> midiFile;
@@ -37,8 +40,9 @@ struct RenderOptions
 };
 
 /** Parses the arguments after the program name. Throws UsageError naming the bad argument,
-    also for a render without input or without --out (not needed for --list-params, --help, or a
-    run that only writes a preset or state file). */
+    also for a render without input (notes, a MIDI file, the demo, or at least a length) or
+    without --out (not needed for --list-params, --help, or a run that only writes a preset or
+    state file). */
 RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args);
 
 /** NOTE[:VELOCITY[:START[:LENGTH]]]; NOTE is 0..127 or a name such as C4 (60), F#3, Bb2. */

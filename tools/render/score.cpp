@@ -1,6 +1,7 @@
 #include "render/score.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -57,6 +58,14 @@ private:
   std::vector<Segment> mSegments;
 };
 } // namespace
+
+long long FrameAt(double seconds, int sampleRate)
+{
+  // A thousand years: beyond every render, and its frame count fits at any sample rate.
+  constexpr double kBeyondAnyRender = 3.2e10;
+  const double limited = seconds < kBeyondAnyRender ? std::max(seconds, 0.0) : kBeyondAnyRender;
+  return std::llround(limited * sampleRate);
+}
 
 Score::Score(double bpm) : mTempo{{0.0, bpm}} {}
 

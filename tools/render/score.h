@@ -33,6 +33,10 @@ struct ScoreParamChange
   double value = 0.0;
 };
 
+/** The frame at which a time in seconds falls at sampleRate, to the nearest frame. Times far
+    beyond any render (and NaN) give one frame count far beyond it, so no conversion overflows. */
+long long FrameAt(double seconds, int sampleRate);
+
 class Score
 {
 public:

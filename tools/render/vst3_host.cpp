@@ -204,7 +204,7 @@ void Vst3Host::Render(const Score& score, long long frames, const BlockSink& sin
   const std::vector<ScoreEvent>& events = score.Events();
   const std::vector<ScoreParamChange>& changes = score.ParamChanges();
   // Event times to frames exactly as OfflineHost places them.
-  const auto frameOf = [this](const auto& e) { return std::llround(e.seconds * mSampleRate); };
+  const auto frameOf = [this](const auto& e) { return FrameAt(e.seconds, mSampleRate); };
   std::size_t nextChange = 0;
   const auto timerFrames = std::llround(kTimerSeconds * mSampleRate);
   long long nextTimer = timerFrames;
