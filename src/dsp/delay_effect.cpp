@@ -113,6 +113,7 @@ void VX_DelayEffect::Reset()
 
 void VX_DelayEffect::SetTone(float value)
 {
+  mTone = value;
   for (VX_CutoffTable* t : {&mLoopLeft, &mLoopRight, &mTapeLeft, &mTapeRight})
     t->SetCutoff(value, 0.0f);
 }

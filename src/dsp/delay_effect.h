@@ -73,6 +73,8 @@ public:
    */
   void Process(float& left, float& right, const VX_DelayControls& c);
 
+  /** The last "FX Param 4" value handed to SetTone. */
+  float Tone() const { return mTone; }
   /** The delay time after the glide, in milliseconds. */
   double SmoothedTimeMs() const { return mSmoothedTime; }
 
@@ -88,6 +90,7 @@ private:
   void ProcessTapeDelay(float left, float right, float t, float depth);
   void ProcessPhaseDelay(float left, float right, float t, float depth, float rate, bool opposite);
 
+  float mTone = 0.0f;
   float mWetLeft = 0.0f;
   float mWetRight = 0.0f;
   float mTimeCoefficient = 0.0f; // one-pole glide of the delay time

@@ -81,6 +81,7 @@ public:
   /** The arpeggiator; other threads touch only its step array (state loading, display). */
   VX_Arpeggiator& Arpeggiator() { return mVoices.Arpeggiator(); }
   const VX_Arpeggiator& Arpeggiator() const { return mVoices.Arpeggiator(); }
+  const VX_DelayEffect& Delay() const { return mDelay; }
   float SampleRate() const { return mSampleRate; }
   float SmoothingCoefficient() const { return mSmoothingCoefficient; }
   int NumSmoothingSlots() const { return mNumSmoothing; }
@@ -94,9 +95,58 @@ private:
   float Target(int index) const { return mSlots[index].target; }
   float Current(int index) const { return mSlots[index].current; }
 
+  // Parameter routes: each parameter's engine-level action (engine_parameters.cpp).
+  using Action = void (VX_Engine::*)(int index, float value);
+  struct Route;
+  static const Route kRoutes[];
+  static const Route& RouteOf(int index);
   void ApplyEngineParameter(int index, float value);
+  void SmoothPlain(int index, float value);
+  void CopySetting(int index, float value);
+  void CopyFlag(int index, float value);
+  void SelectOscType(int index, float value);
+  void SelectSubType(int index, float value);
+  void SmoothOctaves(int index, float value);
+  void SmoothSemitones(int index, float value);
+  void SmoothPitchModDepth(int index, float value);
+  void SmoothSubOctave(int index, float value);
+  void SetTranspose(int index, float value);
+  void SetDrift(int index, float value);
+  void SmoothDetune(int index, float value);
+  void SetUnisonVoices(int index, float value);
+  void SelectFilterModSource(int index, float value);
+  void SmoothDrive(int index, float value);
+  void SetFilterDriveActive(int index, float value);
+  void RefreshMixer(int index, float value);
   void RefreshMixerTargets();
+  void SetHighPassActive(int index, float value);
+  void SmoothAttack(int index, float value);
+  void SmoothDecay(int index, float value);
+  void SmoothRelease(int index, float value);
+  void SwitchLfo1Sync(int index, float value);
+  void SwitchLfo2Sync(int index, float value);
+  void SelectLfo1Type(int index, float value);
+  void SelectLfo2Type(int index, float value);
+  void SetLfo1Rate(int index, float value);
+  void SetLfo2Rate(int index, float value);
+  void SmoothLfo2Delay(int index, float value);
+  void SelectLfo1Division(int index, float value);
+  void SelectLfo2Division(int index, float value);
   void SelectSyncedRate(int syncSwitch, ETempoSync sync, float division, int rateSlot);
+  void SelectDelayType(int index, float value);
+  void SwitchFxSync(int index, float value);
+  void SetFxTime(int index, float value);
+  void SelectFxDivision(int index, float value);
+  void SmoothFeedback(int index, float value);
+  void SmoothDelayTone(int index, float value);
+  void SmoothFxMix(int index, float value);
+  void SmoothStereoWidth(int index, float value);
+  void SetPolyphony(int index, float value);
+  void SwitchArpSync(int index, float value);
+  void SetArpRange(int index, float value);
+  void SetArpMode(int index, float value);
+  void SetArpTempo(int index, float value);
+  void SelectArpDivision(int index, float value);
 
   // Block loop steps.
   void DispatchChangedSlots();
