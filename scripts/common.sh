@@ -8,6 +8,8 @@ VANTRIX_PACKAGES=(
   libfftw3-dev      # spectra in the oscillator tests
   libsimpleini-dev  # the settings file
   nlohmann-json3-dev # the VST3 bundle's moduleinfo.json, written and checked
+  libstb-dev        # PNG decoding and font outlines of the drawing engine
+  fonts-texgyre fonts-roboto-unhinted fonts-dseg # fonts embedded in the editor
   clang libclang-rt-14-dev # libFuzzer targets (scripts/fuzz.sh)
 )
 

@@ -1,0 +1,61 @@
+#include "graphics/span_compositor.h"
+
+#include "graphics/pixel_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+uint32_t OpacityByte(float weight)
+{
+  if (!(weight > 0.0f)) return 0;
+  if (weight >= 1.0f) return 255;
+  return static_cast<uint32_t>(weight * 255.0f + 0.5f);
+}
+
+SpanCompositor::SpanCompositor(PixelBuffer& target, const PaintShader& shader, const IBlend& blend)
+    : mTarget(target), mShader(shader), mMethod(blend.method), mWeight(OpacityByte(blend.weight))
+{
+}
+
+void SpanCompositor::CoverageRow(int y, int x, int count, const uint8_t* coverage)
+{
+  if (mWeight == 0) return;
+  uint32_t* dst = mTarget.Row(y) + x;
+  if (mShader.IsSolid())
+  {
+    const uint32_t src = mShader.SolidPixel();
+    const bool opaque = pixel::Alpha(src) == 255 && mWeight == 255 && mMethod == EBlend::SrcOver;
+    for (int i = 0; i < count; ++i)
+    {
+      const uint32_t cov = coverage[i];
+      if (cov == 0) continue;
+      if (cov == 255 && opaque)
+      {
+        dst[i] = src;
+        continue;
+      }
+      const uint32_t s = pixel::Scale(src, mWeight == 255 ? cov : pixel::Div255(cov * mWeight));
+      dst[i] = mMethod == EBlend::Add ? pixel::Add(s, dst[i]) : pixel::SourceOver(s, dst[i]);
+    }
+    return;
+  }
+  if (mSource.size() < std::size_t(count)) mSource.resize(count);
+  mShader.ShadeRow(x, y, count, mSource.data());
+  BlendRow(dst, mSource.data(), coverage, count, mMethod, mWeight);
+}
+
+void SpanCompositor::BlendRow(uint32_t* dst, const uint32_t* src, const uint8_t* coverage,
+                              int count, EBlend method, uint32_t weight)
+{
+  for (int i = 0; i < count; ++i)
+  {
+    const uint32_t cov = coverage ? coverage[i] : 255u;
+    const uint32_t f = weight == 255 ? cov : pixel::Div255(cov * weight);
+    if (f == 0) continue;
+    const uint32_t s = f == 255 ? src[i] : pixel::Scale(src[i], f);
+    if (method == EBlend::Add)
+      dst[i] = pixel::Add(s, dst[i]);
+    else
+      dst[i] = pixel::Alpha(s) == 255 ? s : pixel::SourceOver(s, dst[i]);
+  }
+}
