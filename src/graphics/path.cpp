@@ -205,6 +205,49 @@ void Path::AddArc(float cx, float cy, float r, float startDegrees, float endDegr
   AppendUnitArc({r, 0, 0, r, cx, cy}, a0, a1);
 }
 
+void Path::Append(const Path& other, const Transform& t)
+{
+  const Point* p = other.mPoints.data();
+  for (const PathVerb verb : other.mVerbs)
+  {
+    switch (verb)
+    {
+    case PathVerb::Move:
+    {
+      const Point a = t.Apply(*p++);
+      MoveTo(a.x, a.y);
+      break;
+    }
+    case PathVerb::Line:
+    {
+      const Point a = t.Apply(*p++);
+      LineTo(a.x, a.y);
+      break;
+    }
+    case PathVerb::Quad:
+    {
+      const Point c = t.Apply(p[0]);
+      const Point a = t.Apply(p[1]);
+      p += 2;
+      QuadTo(c.x, c.y, a.x, a.y);
+      break;
+    }
+    case PathVerb::Cubic:
+    {
+      const Point c1 = t.Apply(p[0]);
+      const Point c2 = t.Apply(p[1]);
+      const Point a = t.Apply(p[2]);
+      p += 3;
+      CubicTo(c1.x, c1.y, c2.x, c2.y, a.x, a.y);
+      break;
+    }
+    case PathVerb::Close:
+      Close();
+      break;
+    }
+  }
+}
+
 void Path::ApplyTransform(const Transform& t)
 {
   for (Point& p : mPoints)

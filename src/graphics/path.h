@@ -44,6 +44,8 @@ public:
       screen when endDegrees > startDegrees; starts a contour unless one is open. */
   void AddArc(float cx, float cy, float r, float startDegrees, float endDegrees);
 
+  /** Another path's contours mapped by t, after this path's own. */
+  void Append(const Path& other, const Transform& t);
   /** Every point mapped by t (Bezier curves map exactly). */
   void ApplyTransform(const Transform& t);
   void Clear();
