@@ -5,17 +5,24 @@
 
 namespace
 {
-/** A coordinate rounded outwards and held inside [lo, hi], safe to convert to int. */
+/** A coordinate rounded down and held inside [lo, hi] (NaN at lo), safe to convert to int. */
 int HeldFloor(float v, int lo, int hi)
 {
   const float f = std::floor(v);
-  return f <= float(lo) ? lo : f >= float(hi) ? hi : static_cast<int>(f);
+  return !(f > float(lo)) ? lo : !(f < float(hi)) ? hi : static_cast<int>(f);
 }
 
+/** As HeldFloor, rounded up. */
 int HeldCeil(float v, int lo, int hi)
 {
   const float f = std::ceil(v);
-  return f <= float(lo) ? lo : f >= float(hi) ? hi : static_cast<int>(f);
+  return !(f > float(lo)) ? lo : !(f < float(hi)) ? hi : static_cast<int>(f);
+}
+
+/** v held inside [lo, hi], NaN at lo. */
+float Held(float v, float lo, float hi)
+{
+  return v >= lo ? (v <= hi ? v : hi) : lo;
 }
 
 uint8_t CoverageByte(float accumulated, FillRule rule)
@@ -86,7 +93,9 @@ void CoverageRasterizer::Fill(const PolylineSet& lines, FillRule rule, const Pix
 
 void CoverageRasterizer::AddEdge(Point a, Point b)
 {
-  if (a.y == b.y) return;
+  if (a.y == b.y || !std::isfinite(a.y) || !std::isfinite(b.y) || !std::isfinite(a.x) ||
+      !std::isfinite(b.x))
+    return;
   const float w = float(mWidth);
   if (a.x <= 0.0f && b.x <= 0.0f)
   {
@@ -134,8 +143,8 @@ void CoverageRasterizer::AccumulateEdge(Point a, Point b)
     const float dy = std::min(float(y + 1), yEnd) - std::max(float(y), yStart);
     const float xNext = x + dxdy * dy;
     const float d = dy * dir;
-    const float xa = std::clamp(std::min(x, xNext), 0.0f, w);
-    const float xb = std::clamp(std::max(x, xNext), 0.0f, w);
+    const float xa = Held(std::min(x, xNext), 0.0f, w);
+    const float xb = Held(std::max(x, xNext), 0.0f, w);
     const float xaFloor = std::floor(xa);
     const int ia = static_cast<int>(xaFloor);
     const float xbCeil = std::ceil(xb);
