@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the readers of stored data (state chunks, preset files, the settings file) with
-# libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded time per target,
-# starting from the seed inputs in tests/fuzz/corpus. Any finding fails the run; the input that
-# caused it is left in the build folder's findings/.
+# Fuzzes the readers of stored data (state chunks, preset files, the settings file) and the SVG
+# reader of the editor's pictures with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a bounded time per target, starting from the seed inputs in
+# tests/fuzz/corpus. Any finding fails the run; the input that caused it is left in the build
+# folder's findings/.
 # Usage: scripts/fuzz.sh [seconds per target]   (default 20)
 # The build folder is build/fuzz, or $VANTRIX_FUZZ_BUILD.
 set -euo pipefail
@@ -13,7 +14,7 @@ cd "$root"
 
 vantrix_ensure_packages
 build=${VANTRIX_FUZZ_BUILD:-build/fuzz}
-targets=(read_state load_preset settings_file)
+targets=(read_state load_preset settings_file svg_reader)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVANTRIX_FUZZ=ON -DVANTRIX_TESTS=OFF -DVANTRIX_BENCH=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]/#/fuzz_}" -- -j"$(nproc)"

@@ -55,11 +55,13 @@ void Stroker::StrokeContour(const Point* p, int count, bool closed)
   }
   if (count == 2) closed = false; // there and back: an open line
   const int segments = closed ? count : count - 1;
+  mCuts.assign(count, InnerCut{});
+  for (int i = closed ? 0 : 1; i < (closed ? count : count - 1); ++i)
+    mCuts[i] = CutAt(p[i], p[(i + count - 1) % count], p[(i + 1) % count]);
   for (int i = 0; i < segments; ++i)
   {
-    const Point a = p[i];
-    const Point b = p[(i + 1) % count];
-    AddSegment(a, b, !closed && i == 0, !closed && i == segments - 1);
+    const int j = (i + 1) % count;
+    AddSegment(p[i], p[j], !closed && i == 0, !closed && i == segments - 1, mCuts[i], mCuts[j]);
   }
   for (int i = closed ? 0 : 1; i < (closed ? count : count - 1); ++i)
   {
@@ -74,7 +76,26 @@ void Stroker::StrokeContour(const Point* p, int count, bool closed)
   }
 }
 
-void Stroker::AddSegment(Point a, Point b, bool extendStart, bool extendEnd)
+Stroker::InnerCut Stroker::CutAt(Point at, Point prev, Point next) const
+{
+  const Point in = at - prev;
+  const Point out = next - at;
+  const Point dirIn = Unit(in);
+  const Point dirOut = Unit(out);
+  const float cross = Cross(dirIn, dirOut);
+  const float dot = Dot(dirIn, dirOut);
+  if (std::fabs(cross) < 1e-6f || 1.0f + dot < 1e-6f) return {};
+  // The inner edges cross hw tan(turn / 2) before and after the vertex; the segments must be
+  // long enough for that, with room for the cut at their other end.
+  const float reach = mHalfWidth * std::fabs(cross) / (1.0f + dot);
+  if (!(reach <= 0.5f * std::min(Length(in), Length(out)))) return {};
+  const float inner = cross > 0.0f ? 1.0f : -1.0f;
+  const Point bisector = Normal(dirIn, inner) + Normal(dirOut, inner);
+  return {true, cross > 0.0f, at + bisector * (mHalfWidth / (1.0f + dot))};
+}
+
+void Stroker::AddSegment(Point a, Point b, bool extendStart, bool extendEnd,
+                         const InnerCut& startCut, const InnerCut& endCut)
 {
   const Point d = Unit(b - a);
   if (mStyle.cap == LineCap::Square)
@@ -84,7 +105,18 @@ void Stroker::AddSegment(Point a, Point b, bool extendStart, bool extendEnd)
     if (extendEnd) b = b + d * mHalfWidth;
   }
   const Point n = Normal(d, mHalfWidth);
-  mPiece = {a + n, b + n, b - n, a - n};
+  Point leftStart = a + n;
+  Point rightStart = a - n;
+  Point leftEnd = b + n;
+  Point rightEnd = b - n;
+  // At a cut the inner corner moves to the crossing and the end runs through the vertex.
+  if (startCut.active) (startCut.innerLeft ? leftStart : rightStart) = startCut.inner;
+  if (endCut.active) (endCut.innerLeft ? leftEnd : rightEnd) = endCut.inner;
+  mPiece = {leftStart, leftEnd};
+  if (endCut.active) mPiece.push_back(b);
+  mPiece.push_back(rightEnd);
+  mPiece.push_back(rightStart);
+  if (startCut.active) mPiece.push_back(a);
   EmitPiece();
 }
 

@@ -2,9 +2,12 @@
 // Stroker: the outline of a line of some width drawn along polylines, with joins and caps.
 //
 // The stroke is built as pieces that touch but do not cross: one quadrilateral per segment, one
-// wedge per join on its outer side, one cap per open end. All pieces wind the same way, so
-// filling them together with the non-zero rule gives their union, and the accumulation of the
-// rasteriser antialiases the seams between them exactly.
+// wedge per join on its outer side, one cap per open end. Two segments meeting at a turn share
+// the line from the vertex to where their inner edges cross, so they do not overlap either. All
+// pieces wind the same way, so filling them together with the non-zero rule gives their union,
+// and the accumulation of the rasteriser antialiases the seams between them exactly. Only where
+// a segment is too short for that shared line do two pieces overlap, slightly brightening the
+// pixels along their overlap's edge.
 
 #include "graphics/polyline_set.h"
 
@@ -41,8 +44,18 @@ public:
               PolylineSet& out);
 
 private:
+  /** Where two segments meeting at a turn divide their inner side. */
+  struct InnerCut
+  {
+    bool active = false;
+    bool innerLeft = false; // the path turns left: the inner side is left of it
+    Point inner;            // where the inner edges cross
+  };
+
   void StrokeContour(const Point* p, int count, bool closed);
-  void AddSegment(Point a, Point b, bool extendStart, bool extendEnd);
+  InnerCut CutAt(Point at, Point prev, Point next) const;
+  void AddSegment(Point a, Point b, bool extendStart, bool extendEnd, const InnerCut& startCut,
+                  const InnerCut& endCut);
   void AddJoin(Point at, Point dirIn, Point dirOut);
   void AddCap(Point at, Point dir);
   void AddDot(Point at);
@@ -55,5 +68,6 @@ private:
   float mHalfWidth = 0.5f;
   double mArcStep = 0.1; // radians per arc segment
   std::vector<Point> mPiece;
+  std::vector<InnerCut> mCuts; // per vertex of the contour being stroked
   PolylineSet* mOut = nullptr;
 };
