@@ -25,16 +25,18 @@ float Held(float v, float lo, float hi)
   return v >= lo ? (v <= hi ? v : hi) : lo;
 }
 
-uint8_t CoverageByte(float accumulated, FillRule rule)
+/** Coverage of a winding-weighted area sum: any winding counts as inside. */
+uint8_t NonZeroCoverage(float accumulated)
 {
-  float c = std::fabs(accumulated);
-  if (rule == FillRule::EvenOdd)
-  {
-    c = std::fmod(c, 2.0f);
-    if (c > 1.0f) c = 2.0f - c;
-  }
-  else if (c > 1.0f)
-    c = 1.0f;
+  const float c = std::min(std::fabs(accumulated), 1.0f);
+  return static_cast<uint8_t>(c * 255.0f + 0.5f);
+}
+
+/** Coverage of a winding-weighted area sum: odd windings inside, even ones outside. */
+uint8_t EvenOddCoverage(float accumulated)
+{
+  float c = std::fmod(std::fabs(accumulated), 2.0f);
+  if (c > 1.0f) c = 2.0f - c;
   return static_cast<uint8_t>(c * 255.0f + 0.5f);
 }
 } // namespace
@@ -71,23 +73,29 @@ void CoverageRasterizer::Fill(const PolylineSet& lines, FillRule rule, const Pix
   for (int y = 0; y < mHeight; ++y)
   {
     float* cell = mCells.data() + std::size_t(y) * mStride;
+    // The running sum first, then the coverage of the whole row in one loop the compiler
+    // vectorises.
     float sum = 0.0f;
-    int first = -1;
-    int last = -1;
     for (int x = 0; x < mWidth; ++x)
     {
       sum += cell[x];
-      cell[x] = 0.0f;
-      const uint8_t cov = CoverageByte(sum, rule);
-      mRow[x] = cov;
-      if (cov != 0)
-      {
-        if (first < 0) first = x;
-        last = x;
-      }
+      cell[x] = sum;
     }
-    cell[mWidth] = cell[mWidth + 1] = 0.0f;
-    if (first >= 0) sink.CoverageRow(y0 + y, x0 + first, last - first + 1, mRow.data() + first);
+    uint8_t* row = mRow.data();
+    if (rule == FillRule::EvenOdd)
+      for (int x = 0; x < mWidth; ++x)
+        row[x] = EvenOddCoverage(cell[x]);
+    else
+      for (int x = 0; x < mWidth; ++x)
+        row[x] = NonZeroCoverage(cell[x]);
+    std::fill(cell, cell + mStride, 0.0f);
+    int first = 0;
+    while (first < mWidth && row[first] == 0)
+      ++first;
+    int last = mWidth - 1;
+    while (last > first && row[last] == 0)
+      --last;
+    if (first < mWidth) sink.CoverageRow(y0 + y, x0 + first, last - first + 1, row + first);
   }
 }
 

@@ -168,7 +168,7 @@ void PaintShader::BuildColorTable(const std::vector<GradientStop>& stops, float 
       c = {Lerp(a.color.A, b.color.A, u), Lerp(a.color.R, b.color.R, u),
            Lerp(a.color.G, b.color.G, u), Lerp(a.color.B, b.color.B, u)};
     }
-    c.A = static_cast<int>(std::lround(std::clamp(c.A, 0, 255) * Held(opacity, 0.0f, 1.0f)));
+    c.A = Lerp(0, std::clamp(c.A, 0, 255), Held(opacity, 0.0f, 1.0f));
     mTable[i] = pixel::FromColor(c);
   }
 }

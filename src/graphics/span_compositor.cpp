@@ -40,8 +40,21 @@ void SpanCompositor::CoverageRow(int y, int x, int count, const uint8_t* coverag
     return;
   }
   if (mSource.size() < std::size_t(count)) mSource.resize(count);
-  mShader.ShadeRow(x, y, count, mSource.data());
-  BlendRow(dst, mSource.data(), coverage, count, mMethod, mWeight);
+  // Only the covered runs are shaded: a stroked outline covers little of its rows.
+  for (int i = 0; i < count;)
+  {
+    while (i < count && coverage[i] == 0)
+      ++i;
+    int end = i;
+    while (end < count && coverage[end] != 0)
+      ++end;
+    if (end > i)
+    {
+      mShader.ShadeRow(x + i, y, end - i, mSource.data());
+      BlendRow(dst + i, mSource.data(), coverage + i, end - i, mMethod, mWeight);
+    }
+    i = end;
+  }
 }
 
 void SpanCompositor::BlendRow(uint32_t* dst, const uint32_t* src, const uint8_t* coverage,
