@@ -150,6 +150,27 @@ TEST(Stroke, ScaleWidensTheStroke)
   EXPECT_NEAR(ColumnAlpha(buffer, 20), 2.5, 2.0 / 255);
 }
 
+TEST(Stroke, ClosedCurvesAreRings)
+{
+  // A circle's stroke covers 2 pi r w and leaves its inside empty; a dot after it in the same
+  // path keeps only its own cap.
+  for (const float width : {1.0f, 1.5f, 4.0f})
+  {
+    Path circle;
+    circle.AddEllipse(30, 30, 20, 20);
+    circle.MoveTo(58, 58);
+    circle.LineTo(58, 58);
+    StrokeStyle style;
+    style.width = width;
+    style.cap = LineCap::Square;
+    PixelBuffer buffer(64, 64);
+    Canvas(buffer).StrokePath(circle, style, Paint::Solid(kWhite));
+    EXPECT_NEAR(TotalAlpha(buffer), 2 * kPi * 20 * width + width * width, 2 * RoundLoss(20, 1))
+        << width;
+    EXPECT_EQ(pixel::Alpha(buffer.At(30, 30)), 0u);
+  }
+}
+
 TEST(Stroke, LonePointsShowOnlyTheirCaps)
 {
   Path dot;

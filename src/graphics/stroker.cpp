@@ -55,20 +55,31 @@ void Stroker::StrokeContour(const Point* p, int count, bool closed)
   }
   if (count == 2) closed = false; // there and back: an open line
   const int segments = closed ? count : count - 1;
-  mCuts.assign(count, InnerCut{});
+  mJoints.assign(count, Joint{});
   for (int i = closed ? 0 : 1; i < (closed ? count : count - 1); ++i)
-    mCuts[i] = CutAt(p[i], p[(i + count - 1) % count], p[(i + 1) % count]);
-  for (int i = 0; i < segments; ++i)
+    mJoints[i] = JointAt(p[i], p[(i + count - 1) % count], p[(i + 1) % count]);
+  // Strips run from one sharp turn (or open end) to the next.
+  int first = 0;
+  if (closed)
   {
-    const int j = (i + 1) % count;
-    AddSegment(p[i], p[j], !closed && i == 0, !closed && i == segments - 1, mCuts[i], mCuts[j]);
+    while (first < count && mJoints[first].smooth)
+      ++first;
+    if (first == count)
+    {
+      AddRing(count);
+      return;
+    }
+  }
+  for (int s = 0; s < segments;)
+  {
+    int e = s + 1;
+    while (e < segments && mJoints[(first + e) % count].smooth)
+      ++e;
+    AddStrip(p, count, first + s, e - s, closed);
+    s = e;
   }
   for (int i = closed ? 0 : 1; i < (closed ? count : count - 1); ++i)
-  {
-    const Point prev = p[(i + count - 1) % count];
-    const Point next = p[(i + 1) % count];
-    AddJoin(p[i], Unit(p[i] - prev), Unit(next - p[i]));
-  }
+    if (!mJoints[i].smooth) AddJoin(p[i], mJoints[i].dirIn, mJoints[i].dirOut);
   if (!closed)
   {
     AddCap(p[0], Unit(p[0] - p[1]));
@@ -76,47 +87,87 @@ void Stroker::StrokeContour(const Point* p, int count, bool closed)
   }
 }
 
-Stroker::InnerCut Stroker::CutAt(Point at, Point prev, Point next) const
+Stroker::Joint Stroker::JointAt(Point at, Point prev, Point next) const
 {
+  // Turns below 10 degrees are mitred whatever the join: a round or bevelled corner would differ
+  // by less than 1 % of the half width.
+  constexpr float kSmoothTurnCos = 0.985f;
+  Joint j;
   const Point in = at - prev;
   const Point out = next - at;
-  const Point dirIn = Unit(in);
-  const Point dirOut = Unit(out);
-  const float cross = Cross(dirIn, dirOut);
-  const float dot = Dot(dirIn, dirOut);
-  if (std::fabs(cross) < 1e-6f || 1.0f + dot < 1e-6f) return {};
-  // The inner edges cross hw tan(turn / 2) before and after the vertex; the segments must be
-  // long enough for that, with room for the cut at their other end.
-  const float reach = mHalfWidth * std::fabs(cross) / (1.0f + dot);
-  if (!(reach <= 0.5f * std::min(Length(in), Length(out)))) return {};
-  const float inner = cross > 0.0f ? 1.0f : -1.0f;
-  const Point bisector = Normal(dirIn, inner) + Normal(dirOut, inner);
-  return {true, cross > 0.0f, at + bisector * (mHalfWidth / (1.0f + dot))};
+  j.dirIn = Unit(in);
+  j.dirOut = Unit(out);
+  const float cross = Cross(j.dirIn, j.dirOut);
+  const float dot = Dot(j.dirIn, j.dirOut);
+  const bool straight = std::fabs(cross) < 1e-6f && dot > 0.0f;
+  const Point bisector = Normal(j.dirIn, 1.0f) + Normal(j.dirOut, 1.0f);
+  const float toCrossing = mHalfWidth / (1.0f + dot);
+  if (!straight && 1.0f + dot > 1e-6f)
+  {
+    // The inner edges cross hw tan(turn / 2) before and after the vertex; the segments must be
+    // long enough for that, with room for the cut at their other end.
+    const float reach = mHalfWidth * std::fabs(cross) / (1.0f + dot);
+    j.cut = reach <= 0.5f * std::min(Length(in), Length(out));
+    j.innerLeft = cross > 0.0f;
+    j.inner = at + bisector * (j.innerLeft ? toCrossing : -toCrossing);
+  }
+  j.smooth = straight || (j.cut && dot >= kSmoothTurnCos);
+  if (j.smooth)
+  {
+    j.left = at + bisector * toCrossing;
+    j.right = at - bisector * toCrossing;
+  }
+  return j;
 }
 
-void Stroker::AddSegment(Point a, Point b, bool extendStart, bool extendEnd,
-                         const InnerCut& startCut, const InnerCut& endCut)
+void Stroker::AddStrip(const Point* p, int count, int first, int n, bool closed)
 {
-  const Point d = Unit(b - a);
-  if (mStyle.cap == LineCap::Square)
-  {
-    // A square cap is the segment lengthened by half the width.
-    if (extendStart) a = a - d * mHalfWidth;
-    if (extendEnd) b = b + d * mHalfWidth;
-  }
-  const Point n = Normal(d, mHalfWidth);
-  Point leftStart = a + n;
-  Point rightStart = a - n;
-  Point leftEnd = b + n;
-  Point rightEnd = b - n;
+  const int a = first % count;
+  const int b = (first + n) % count;
+  const bool openStart = !closed && a == 0;
+  const bool openEnd = !closed && b == count - 1;
+  const Point d0 = Unit(p[(a + 1) % count] - p[a]);
+  const Point d1 = Unit(p[b] - p[(b + count - 1) % count]);
+  // A square cap is the strip lengthened by half the width.
+  const bool square = mStyle.cap == LineCap::Square;
+  const Point start = openStart && square ? p[a] - d0 * mHalfWidth : p[a];
+  const Point end = openEnd && square ? p[b] + d1 * mHalfWidth : p[b];
+  Point leftStart = start + Normal(d0, mHalfWidth);
+  Point rightStart = start - Normal(d0, mHalfWidth);
+  Point leftEnd = end + Normal(d1, mHalfWidth);
+  Point rightEnd = end - Normal(d1, mHalfWidth);
   // At a cut the inner corner moves to the crossing and the end runs through the vertex.
-  if (startCut.active) (startCut.innerLeft ? leftStart : rightStart) = startCut.inner;
-  if (endCut.active) (endCut.innerLeft ? leftEnd : rightEnd) = endCut.inner;
-  mPiece = {leftStart, leftEnd};
-  if (endCut.active) mPiece.push_back(b);
+  const Joint& js = mJoints[a];
+  const Joint& je = mJoints[b];
+  const bool startCut = !openStart && js.cut;
+  const bool endCut = !openEnd && je.cut;
+  if (startCut) (js.innerLeft ? leftStart : rightStart) = js.inner;
+  if (endCut) (je.innerLeft ? leftEnd : rightEnd) = je.inner;
+  mPiece = {leftStart};
+  mHole = {rightStart};
+  for (int k = 1; k < n; ++k)
+  {
+    mPiece.push_back(mJoints[(a + k) % count].left);
+    mHole.push_back(mJoints[(a + k) % count].right);
+  }
+  mPiece.push_back(leftEnd);
+  if (endCut) mPiece.push_back(p[b]);
   mPiece.push_back(rightEnd);
-  mPiece.push_back(rightStart);
-  if (startCut.active) mPiece.push_back(a);
+  mPiece.insert(mPiece.end(), mHole.rbegin(), mHole.rend());
+  if (startCut) mPiece.push_back(p[a]);
+  mHole.clear(); // it was the right edge, now part of the piece
+  EmitPiece();
+}
+
+void Stroker::AddRing(int count)
+{
+  mPiece.clear();
+  mHole.clear();
+  for (int i = 0; i < count; ++i)
+  {
+    mPiece.push_back(mJoints[i].left);
+    mHole.push_back(mJoints[count - 1 - i].right); // the other way round
+  }
   EmitPiece();
 }
 
@@ -195,11 +246,16 @@ void Stroker::AppendArc(Point centre, Point from, double angle)
 void Stroker::EmitPiece()
 {
   if (mPiece.size() < 3) return;
-  const float area = SignedArea2(mPiece);
+  const float area = SignedArea2(mPiece) + (mHole.size() < 3 ? 0.0f : SignedArea2(mHole));
   if (area == 0.0f || !std::isfinite(area)) return;
-  if (area < 0.0f) std::reverse(mPiece.begin(), mPiece.end());
-  mOut->BeginContour(mPiece.front());
-  for (std::size_t i = 1; i < mPiece.size(); ++i)
-    mOut->Add(mPiece[i]);
-  mOut->EndContour(true);
+  for (std::vector<Point>* contour : {&mPiece, &mHole})
+  {
+    if (contour->size() < 3) continue;
+    if (area < 0.0f) std::reverse(contour->begin(), contour->end());
+    mOut->BeginContour(contour->front());
+    for (std::size_t i = 1; i < contour->size(); ++i)
+      mOut->Add((*contour)[i]);
+    mOut->EndContour(true);
+  }
+  mHole.clear();
 }

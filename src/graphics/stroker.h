@@ -1,13 +1,15 @@
 #pragma once
 // Stroker: the outline of a line of some width drawn along polylines, with joins and caps.
 //
-// The stroke is built as pieces that touch but do not cross: one quadrilateral per segment, one
-// wedge per join on its outer side, one cap per open end. Two segments meeting at a turn share
-// the line from the vertex to where their inner edges cross, so they do not overlap either. All
-// pieces wind the same way, so filling them together with the non-zero rule gives their union,
-// and the accumulation of the rasteriser antialiases the seams between them exactly. Only where
-// a segment is too short for that shared line do two pieces overlap, slightly brightening the
-// pixels along their overlap's edge.
+// The stroke is built as pieces that touch but do not cross: one strip per run of segments, one
+// wedge per join on its outer side, one cap per open end. Within a strip, segments meet at slight
+// turns (flattened curves) where both offset edges simply cross; a strip ends at a sharper turn,
+// where the two strips share the line from the vertex to where their inner edges cross and the
+// join's wedge fills the outer corner. All pieces wind the same way (a closed smooth contour is a
+// ring with its hole wound the other way), so filling them together with the non-zero rule gives
+// their union, and the accumulation of the rasteriser antialiases the seams between them
+// exactly. Only where a segment is too short for the shared line do two pieces overlap, slightly
+// brightening the pixels along their overlap's edge.
 
 #include "graphics/polyline_set.h"
 
@@ -44,30 +46,38 @@ public:
               PolylineSet& out);
 
 private:
-  /** Where two segments meeting at a turn divide their inner side. */
-  struct InnerCut
+  /** How the two segments at a vertex meet. */
+  struct Joint
   {
-    bool active = false;
+    bool smooth = false;    // a slight turn, inside a strip
+    bool cut = false;       // a sharper turn whose strips share a line to `inner`
     bool innerLeft = false; // the path turns left: the inner side is left of it
     Point inner;            // where the inner edges cross
+    Point left;             // smooth: where the left and right edges cross
+    Point right;
+    Point dirIn;
+    Point dirOut;
   };
 
   void StrokeContour(const Point* p, int count, bool closed);
-  InnerCut CutAt(Point at, Point prev, Point next) const;
-  void AddSegment(Point a, Point b, bool extendStart, bool extendEnd, const InnerCut& startCut,
-                  const InnerCut& endCut);
+  Joint JointAt(Point at, Point prev, Point next) const;
+  /** Segments first .. first + n - 1 (indices modulo count) as one piece. */
+  void AddStrip(const Point* p, int count, int first, int n, bool closed);
+  /** A closed contour without sharp turns: its two edges as a ring. */
+  void AddRing(int count);
   void AddJoin(Point at, Point dirIn, Point dirOut);
   void AddCap(Point at, Point dir);
   void AddDot(Point at);
   /** Points from `from` around `centre` by the signed angle (radians) to the piece. */
   void AppendArc(Point centre, Point from, double angle);
-  /** The collected piece, turned to the common winding, into the output. */
+  /** The collected piece (and hole, for a ring), turned to the common winding, into the output. */
   void EmitPiece();
 
   StrokeStyle mStyle;
   float mHalfWidth = 0.5f;
   double mArcStep = 0.1; // radians per arc segment
   std::vector<Point> mPiece;
-  std::vector<InnerCut> mCuts; // per vertex of the contour being stroked
+  std::vector<Point> mHole;   // a ring's inner edge, or the right edge of a strip being built
+  std::vector<Joint> mJoints; // per vertex of the contour being stroked
   PolylineSet* mOut = nullptr;
 };
