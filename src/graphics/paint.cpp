@@ -19,7 +19,8 @@ float Held(float v, float lo, float hi)
 
 int Lerp(int a, int b, float t)
 {
-  return static_cast<int>(std::lround(a + (b - a) * t));
+  // Both ends are 0..255, so adding 0.5 and truncating rounds to nearest.
+  return static_cast<int>(float(a) + float(b - a) * t + 0.5f);
 }
 
 /** Two premultiplied pixels mixed by wa / 256 and (256 - wa) / 256, per channel. */
@@ -111,6 +112,7 @@ PaintShader::PaintShader(const Paint& paint, const Transform& userToDevice)
     mStart = paint.Start();
     mEnd = paint.End();
     mRadius = paint.Radius();
+    mInverseA = 1.0f / (Dot(mStart - mEnd, mStart - mEnd) - mRadius * mRadius);
     BuildColorTable(paint.Stops(), opacity);
     break;
   case Paint::Kind::Image:
@@ -190,7 +192,7 @@ float PaintShader::RadialPosition(Point p) const
   const float b = Dot(pd, cd);
   const float c = Dot(pd, pd);
   const float disc = std::max(0.0f, b * b - a * c);
-  return (b - std::sqrt(disc)) / a;
+  return (b - std::sqrt(disc)) * mInverseA;
 }
 
 uint32_t PaintShader::TableAt(float t) const

@@ -100,6 +100,7 @@ private:
   Point mEnd;
   Point mDirection;
   float mRadius = 0.0f;
+  float mInverseA = 0.0f; // radial: 1 / (|centre - focal|^2 - radius^2)
   // Image: the mipmap level sampled, its size, and the scale from level 0 to it.
   const PixelBuffer* mLevel = nullptr;
   float mLevelScale = 1.0f;

@@ -24,16 +24,24 @@ void SpanCompositor::CoverageRow(int y, int x, int count, const uint8_t* coverag
   if (mShader.IsSolid())
   {
     const uint32_t src = mShader.SolidPixel();
-    const bool opaque = pixel::Alpha(src) == 255 && mWeight == 255 && mMethod == EBlend::SrcOver;
+    if (mMethod == EBlend::SrcOver && mWeight == 255)
+    {
+      // Fully covered pixels, most of a filled shape, need one multiply (none when opaque).
+      const uint32_t inverse = 255 - pixel::Alpha(src);
+      for (int i = 0; i < count; ++i)
+      {
+        const uint32_t cov = coverage[i];
+        if (cov == 255)
+          dst[i] = inverse == 0 ? src : src + pixel::Scale(dst[i], inverse);
+        else if (cov != 0)
+          dst[i] = pixel::SourceOver(pixel::Scale(src, cov), dst[i]);
+      }
+      return;
+    }
     for (int i = 0; i < count; ++i)
     {
       const uint32_t cov = coverage[i];
       if (cov == 0) continue;
-      if (cov == 255 && opaque)
-      {
-        dst[i] = src;
-        continue;
-      }
       const uint32_t s = pixel::Scale(src, mWeight == 255 ? cov : pixel::Div255(cov * mWeight));
       dst[i] = mMethod == EBlend::Add ? pixel::Add(s, dst[i]) : pixel::SourceOver(s, dst[i]);
     }
