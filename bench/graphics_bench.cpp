@@ -106,17 +106,30 @@ void DrawFrame(Canvas& canvas, const Scene& scene, float scale)
   }
 }
 
+/** The editor's pixel buffer at a zoom (the benchmark's argument in tenths) with its canvas. */
+struct Frame
+{
+  float scale;
+  PixelBuffer pixels;
+  Canvas canvas;
+
+  explicit Frame(const benchmark::State& state)
+      : scale(float(state.range(0)) / 10.0f),
+        pixels(int(kEditorWidth * scale + 0.5f), int(kEditorHeight * scale + 0.5f)), canvas(pixels)
+  {
+    canvas.SetTransform(Transform::Scaling(scale, scale));
+  }
+};
+
 void BM_EditorFrame(benchmark::State& state)
 {
-  const float scale = float(state.range(0)) / 10.0f;
   const Scene& scene = TheScene();
-  PixelBuffer frame(int(kEditorWidth * scale + 0.5f), int(kEditorHeight * scale + 0.5f));
-  Canvas canvas(frame);
-  canvas.SetTransform(Transform::Scaling(scale, scale));
+  Frame frame(state);
+  const float scale = frame.scale;
   for (auto _ : state)
   {
-    DrawFrame(canvas, scene, scale);
-    benchmark::DoNotOptimize(frame.Data());
+    DrawFrame(frame.canvas, scene, scale);
+    benchmark::DoNotOptimize(frame.pixels.Data());
   }
   state.SetLabel("zoom " + std::to_string(scale).substr(0, 3));
 }
@@ -124,11 +137,10 @@ BENCHMARK(BM_EditorFrame)->Arg(10)->Arg(13)->Arg(20)->Unit(benchmark::kMilliseco
 
 void BM_KnobRedraw(benchmark::State& state)
 {
-  const float scale = float(state.range(0)) / 10.0f;
   const Scene& scene = TheScene();
-  PixelBuffer frame(int(kEditorWidth * scale + 0.5f), int(kEditorHeight * scale + 0.5f));
-  Canvas canvas(frame);
-  canvas.SetTransform(Transform::Scaling(scale, scale));
+  Frame frame(state);
+  const float scale = frame.scale;
+  Canvas& canvas = frame.canvas;
   DrawFrame(canvas, scene, scale);
   // A 60 x 60 control: its piece of background, then the knob.
   const IRECT rect = IRECT::MakeXYWH(300, 200, 60, 60);
@@ -139,7 +151,7 @@ void BM_KnobRedraw(benchmark::State& state)
     canvas.DrawImage(scene.Background(scale), IRECT(0, 0, kEditorWidth, kEditorHeight));
     scene.DrawKnob(canvas, rect, value);
     value = value < 1.0f ? value + 0.01f : 0.0f;
-    benchmark::DoNotOptimize(frame.Data());
+    benchmark::DoNotOptimize(frame.pixels.Data());
   }
 }
 BENCHMARK(BM_KnobRedraw)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);

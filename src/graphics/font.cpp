@@ -1,6 +1,6 @@
 #include "graphics/font.h"
 
-#include <atomic>
+#include "graphics/unique_id.h"
 
 // stb_truetype reads the font; its own rasteriser is compiled but not used.
 #define STBTT_STATIC
@@ -17,16 +17,7 @@
 #pragma GCC diagnostic pop
 #endif
 
-namespace
-{
-uint64_t NextFontId()
-{
-  static std::atomic<uint64_t> next{1};
-  return next.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-Font::Font() : mInfo(std::make_unique<stbtt_fontinfo>()), mId(NextFontId()) {}
+Font::Font() : mInfo(std::make_unique<stbtt_fontinfo>()), mId(NextUniqueId()) {}
 
 Font::~Font() = default;
 

@@ -1,9 +1,9 @@
 #include "graphics/image.h"
 
 #include "graphics/pixel_format.h"
+#include "graphics/unique_id.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 
 // stb_image decodes PNG only here; no other format is compiled in.
@@ -26,12 +26,6 @@
 
 namespace
 {
-uint64_t NextImageId()
-{
-  static std::atomic<uint64_t> next{1};
-  return next.fetch_add(1, std::memory_order_relaxed);
-}
-
 /** The next mipmap level: each pixel the rounded mean of up to 2 x 2 source pixels. */
 PixelBuffer HalfSize(const PixelBuffer& src)
 {
@@ -59,10 +53,10 @@ PixelBuffer HalfSize(const PixelBuffer& src)
 }
 } // namespace
 
-Image::Image() : mId(NextImageId()) {}
+Image::Image() : mId(NextUniqueId()) {}
 
 Image::Image(PixelBuffer pixels)
-    : mPixels(std::move(pixels)), mId(NextImageId()), mOpaque(mPixels.IsOpaque())
+    : mPixels(std::move(pixels)), mId(NextUniqueId()), mOpaque(mPixels.IsOpaque())
 {
 }
 
