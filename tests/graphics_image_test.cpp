@@ -6,43 +6,17 @@
 #include "graphics/pixel_format.h"
 #include "graphics/scaled_image_cache.h"
 
-#include "graphics_test_support.h"
+#include "support/graphics_measure.h"
+#include "support/png_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace
 {
-/** A PNG file of width x height RGBA pixels. */
-std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int width, int height)
-{
-  std::vector<uint8_t> file;
-  stbi_write_png_to_func(
-      [](void* out, void* data, int size)
-      {
-        auto* bytes = static_cast<std::vector<uint8_t>*>(out);
-        bytes->insert(bytes->end(), static_cast<uint8_t*>(data),
-                      static_cast<uint8_t*>(data) + size);
-      },
-      &file, width, height, 4, rgba.data(), width * 4);
-  return file;
-}
-
-/** An opaque image whose pixel (x, y) is black or white by colour(x, y). */
+/** An image whose pixel (x, y) is colour(x, y). */
 template <class Colour>
 Image MakeImage(int w, int h, Colour colour)
 {

@@ -4,7 +4,7 @@
 #include "graphics/pixel_format.h"
 #include "graphics/stable_math.h"
 
-#include "graphics_test_support.h"
+#include "support/graphics_measure.h"
 
 #include <gtest/gtest.h>
 

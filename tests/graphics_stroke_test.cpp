@@ -3,7 +3,7 @@
 #include "graphics/canvas.h"
 #include "graphics/stable_math.h"
 
-#include "graphics_test_support.h"
+#include "support/graphics_measure.h"
 
 #include <gtest/gtest.h>
 

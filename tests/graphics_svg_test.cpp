@@ -7,7 +7,7 @@
 #include "graphics/svg_reader.h"
 #include "graphics/svg_values.h"
 
-#include "graphics_test_support.h"
+#include "support/graphics_measure.h"
 
 #include <gtest/gtest.h>
 

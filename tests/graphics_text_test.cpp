@@ -4,7 +4,7 @@
 #include "graphics/font_registry.h"
 #include "graphics/text_renderer.h"
 
-#include "graphics_test_support.h"
+#include "support/graphics_measure.h"
 
 #include <gtest/gtest.h>
 
