@@ -79,11 +79,10 @@ void Canvas::StrokePath(const Path& path, const StrokeStyle& style, const Paint&
   // Stroked in user units, so a stretched or skewed transform stretches the stroke too.
   const float scale = std::max(mTransform.AverageScale(), 1e-6f);
   mUserLines.Flatten(path, {}, kTolerance / scale);
-  PolylineSet outline;
-  mStroker.Stroke(mUserLines, style, kTolerance / scale, outline);
+  mStroker.Stroke(mUserLines, style, kTolerance / scale, mOutline);
   mLines.Clear();
-  const std::vector<Point>& pts = outline.Points();
-  for (const PolylineSet::Contour& c : outline.Contours())
+  const std::vector<Point>& pts = mOutline.Points();
+  for (const PolylineSet::Contour& c : mOutline.Contours())
   {
     mLines.BeginContour(mTransform.Apply(pts[c.first]));
     for (uint32_t i = 1; i < c.count; ++i)

@@ -27,7 +27,6 @@ public:
 
   explicit Canvas(PixelBuffer& target);
 
-  PixelBuffer& Target() { return mTarget; }
   /** Maps user coordinates to device pixels. */
   void SetTransform(const Transform& userToDevice) { mTransform = userToDevice; }
   const Transform& GetTransform() const { return mTransform; }
@@ -85,7 +84,8 @@ private:
   PixelRect mClip;
   CoverageRasterizer mRasterizer;
   Stroker mStroker;
-  PolylineSet mLines;
-  PolylineSet mUserLines;
+  PolylineSet mLines;     // device pixels, to fill
+  PolylineSet mUserLines; // user units, to stroke
+  PolylineSet mOutline;   // a stroke's pieces in user units
   Path mScratch;
 };

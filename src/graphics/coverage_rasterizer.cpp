@@ -58,6 +58,8 @@ void CoverageRasterizer::Fill(const PolylineSet& lines, FillRule rule, const Pix
   const std::size_t cells = std::size_t(mStride) * std::size_t(mHeight);
   if (mCells.size() < cells) mCells.resize(cells, 0.0f);
   if (mRow.size() < std::size_t(mWidth)) mRow.resize(mWidth);
+  mTouchedFrom.assign(mHeight, mStride);
+  mTouchedTo.assign(mHeight, -1);
 
   const Point origin{float(x0), float(y0)};
   const std::vector<Point>& pts = lines.Points();
@@ -72,30 +74,40 @@ void CoverageRasterizer::Fill(const PolylineSet& lines, FillRule rule, const Pix
 
   for (int y = 0; y < mHeight; ++y)
   {
+    // Cells outside the row's touched range are zero: the sum is zero before it and constant
+    // after it (not zero only where the shape runs past the right edge).
+    const int from = mTouchedFrom[y];
+    const int to = std::min(mTouchedTo[y], mWidth);
+    if (from > to) continue;
     float* cell = mCells.data() + std::size_t(y) * mStride;
-    // The running sum first, then the coverage of the whole row in one loop the compiler
-    // vectorises.
     float sum = 0.0f;
-    for (int x = 0; x < mWidth; ++x)
+    for (int x = from; x < to; ++x)
     {
       sum += cell[x];
       cell[x] = sum;
     }
+    // The coverage in one loop the compiler vectorises.
     uint8_t* row = mRow.data();
     if (rule == FillRule::EvenOdd)
-      for (int x = 0; x < mWidth; ++x)
+      for (int x = from; x < to; ++x)
         row[x] = EvenOddCoverage(cell[x]);
     else
-      for (int x = 0; x < mWidth; ++x)
+      for (int x = from; x < to; ++x)
         row[x] = NonZeroCoverage(cell[x]);
-    std::fill(cell, cell + mStride, 0.0f);
-    int first = 0;
-    while (first < mWidth && row[first] == 0)
+    const uint8_t tail = rule == FillRule::EvenOdd ? EvenOddCoverage(sum) : NonZeroCoverage(sum);
+    std::fill(cell + from, cell + mStride, 0.0f);
+    int first = from;
+    while (first < to && row[first] == 0)
       ++first;
-    int last = mWidth - 1;
-    while (last > first && row[last] == 0)
+    int last = to - 1;
+    if (tail != 0)
+    {
+      std::fill(row + to, row + mWidth, tail);
+      last = mWidth - 1;
+    }
+    while (last >= first && row[last] == 0)
       --last;
-    if (first < mWidth) sink.CoverageRow(y0 + y, x0 + first, last - first + 1, row + first);
+    if (last >= first) sink.CoverageRow(y0 + y, x0 + first, last - first + 1, row + first);
   }
 }
 
@@ -157,6 +169,8 @@ void CoverageRasterizer::AccumulateEdge(Point a, Point b)
     const int ia = static_cast<int>(xaFloor);
     const float xbCeil = std::ceil(xb);
     const int ib = static_cast<int>(xbCeil);
+    mTouchedFrom[y] = std::min(mTouchedFrom[y], ia);
+    mTouchedTo[y] = std::max(mTouchedTo[y], std::max(ia + 1, ib) + 1);
     if (ib <= ia + 1)
     {
       // Within one cell: the part right of the edge's mean x is covered.

@@ -45,6 +45,8 @@ private:
 
   std::vector<float> mCells; // (width + 2) per row, zero outside a Fill
   std::vector<uint8_t> mRow;
+  std::vector<int> mTouchedFrom; // per row: the first cell an edge touched
+  std::vector<int> mTouchedTo;   // per row: one past the last
   int mWidth = 0;
   int mHeight = 0;
   int mStride = 0;

@@ -31,12 +31,9 @@ struct IRECT
   {
     return IRECT(std::max(L, o.L), std::max(T, o.T), std::min(R, o.R), std::min(B, o.B));
   }
-  /** Grown by d on every side (shrunk for negative d). */
-  constexpr IRECT GetPadded(float d) const { return IRECT(L - d, T - d, R + d, B + d); }
   constexpr IRECT GetTranslated(float dx, float dy) const
   {
     return IRECT(L + dx, T + dy, R + dx, B + dy);
   }
-  constexpr IRECT GetScaled(float s) const { return IRECT(L * s, T * s, R * s, B * s); }
   constexpr bool operator==(const IRECT&) const = default;
 };

@@ -263,18 +263,3 @@ void Path::Clear()
   mCurrent = mContourStart = {};
   mContourOpen = false;
 }
-
-void Path::ControlBounds(Point& min, Point& max) const
-{
-  if (mPoints.empty())
-  {
-    min = max = {};
-    return;
-  }
-  min = max = mPoints.front();
-  for (const Point& p : mPoints)
-  {
-    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
-    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
-  }
-}

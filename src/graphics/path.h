@@ -53,10 +53,6 @@ public:
   bool Empty() const { return mVerbs.empty(); }
   const std::vector<PathVerb>& Verbs() const { return mVerbs; }
   const std::vector<Point>& Points() const { return mPoints; }
-  /** The end of the last command; (0, 0) for an empty path. */
-  Point CurrentPoint() const { return mCurrent; }
-  /** The smallest rectangle holding every point and control point, as (min, max). */
-  void ControlBounds(Point& min, Point& max) const;
 
 private:
   void EnsureContour();

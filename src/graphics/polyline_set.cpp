@@ -138,20 +138,3 @@ void PolylineSet::Flatten(const Path& path, const Transform& t, float tolerance)
   }
   EndContour(false);
 }
-
-void PolylineSet::Append(const PolylineSet& other)
-{
-  if (mOpen) EndContour(false);
-  for (const Contour& c : other.mContours)
-  {
-    mContours.push_back({static_cast<uint32_t>(mPoints.size()), c.count, c.closed});
-    mPoints.insert(mPoints.end(), other.mPoints.begin() + c.first,
-                   other.mPoints.begin() + c.first + c.count);
-  }
-  if (!other.mContours.empty())
-  {
-    mMin = {std::min(mMin.x, other.mMin.x), std::min(mMin.y, other.mMin.y)};
-    mMax = {std::max(mMax.x, other.mMax.x), std::max(mMax.y, other.mMax.y)};
-  }
-  mFinite = mFinite && other.mFinite;
-}

@@ -27,8 +27,6 @@ public:
   /** The contours of path mapped by t, curves cut into segments that stay within tolerance of
       the curve (in the mapped coordinates). Replaces the content. */
   void Flatten(const Path& path, const Transform& t, float tolerance);
-  /** Appends another set's contours. */
-  void Append(const PolylineSet& other);
 
   const std::vector<Point>& Points() const { return mPoints; }
   const std::vector<Contour>& Contours() const { return mContours; }
