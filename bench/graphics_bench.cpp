@@ -71,10 +71,7 @@ struct Scene
   void DrawKnob(Canvas& canvas, const IRECT& rect, float value) const
   {
     const float angle = -150.0f + value * 300.0f;
-    const float fit = std::min(rect.W() / knob.Width(), rect.H() / knob.Height());
-    knob.Draw(canvas, Transform::Translation(rect.MW(), rect.MH()) * Transform::Rotation(angle) *
-                          Transform::Scaling(fit, fit) *
-                          Transform::Translation(-knob.Width() / 2, -knob.Height() / 2));
+    knob.Draw(canvas, knob.RotatedTransform(rect.MW(), rect.MH(), rect.W(), rect.H(), angle));
   }
 };
 

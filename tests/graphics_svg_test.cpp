@@ -206,6 +206,20 @@ TEST(SvgReader, RotateAndSkewMatchTheirMatrices)
   EXPECT_LE(MaxDifference(DrawPicture(a), direct), 1);
 }
 
+TEST(SvgPicture, PlacementFitsAndTurns)
+{
+  // A 20 x 10 bar: fitted into 40 x 40 it is scaled by 2 at the top-left corner; turned a
+  // quarter clockwise about the centre of a 40 x 40 box, it stands upright there.
+  const SvgPicture bar =
+      ReadSvg("<svg width='20' height='10'><rect width='20' height='10' fill='red'/></svg>");
+  PixelBuffer fitted(kSize, kSize);
+  Canvas(fitted).FillRect(kRed, IRECT(0, 0, 40, 20));
+  EXPECT_EQ(MaxDifference(DrawPicture(bar, bar.FitTransform(IRECT(0, 0, 40, 40))), fitted), 0);
+  PixelBuffer upright(kSize, kSize);
+  Canvas(upright).FillRect(kRed, IRECT(10, 0, 30, 40));
+  EXPECT_LE(MaxDifference(DrawPicture(bar, bar.RotatedTransform(20, 20, 40, 40, 90)), upright), 1);
+}
+
 TEST(SvgReader, OpacitiesMultiply)
 {
   // Group opacity 0.5 and fill-opacity 0.5 on red: alpha 64 inside.

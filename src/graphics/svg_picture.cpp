@@ -1,9 +1,35 @@
 #include "graphics/svg_picture.h"
 
+#include <algorithm>
+
 SvgPicture::SvgPicture(float width, float height, std::vector<SvgShape> shapes,
                        std::vector<SvgGradient> gradients)
     : mWidth(width), mHeight(height), mShapes(std::move(shapes)), mGradients(std::move(gradients))
 {
+}
+
+namespace
+{
+/** The uniform scale that fits a picture into width x height; 1 for a picture without size. */
+float FitScale(float pictureWidth, float pictureHeight, float width, float height)
+{
+  if (!(pictureWidth > 0.0f && pictureHeight > 0.0f)) return 1.0f;
+  return std::min(width / pictureWidth, height / pictureHeight);
+}
+} // namespace
+
+Transform SvgPicture::FitTransform(const IRECT& bounds) const
+{
+  const float s = FitScale(mWidth, mHeight, bounds.W(), bounds.H());
+  return {s, 0, 0, s, bounds.L, bounds.T};
+}
+
+Transform SvgPicture::RotatedTransform(float cx, float cy, float width, float height,
+                                       float degrees) const
+{
+  const float s = FitScale(mWidth, mHeight, width, height);
+  return Transform::Translation(cx, cy) * Transform::Rotation(degrees) * Transform::Scaling(s, s) *
+         Transform::Translation(-mWidth / 2, -mHeight / 2);
 }
 
 Paint SvgPicture::MakePaint(const SvgPaint& paint, const SvgShape& shape, float opacity) const

@@ -9,6 +9,7 @@
 #include "graphics/coverage_rasterizer.h"
 #include "graphics/iblend.h"
 #include "graphics/icolor.h"
+#include "graphics/irect.h"
 #include "graphics/paint.h"
 #include "graphics/path.h"
 #include "graphics/stroker.h"
@@ -68,6 +69,12 @@ public:
   const std::vector<SvgShape>& Shapes() const { return mShapes; }
   const std::vector<SvgGradient>& Gradients() const { return mGradients; }
 
+  /** Placement in bounds: scaled uniformly by min(bounds width / Width(), bounds height /
+      Height()), the top-left corner at (L, T). */
+  Transform FitTransform(const IRECT& bounds) const;
+  /** Placement fitted into width x height, centred on (cx, cy) and turned clockwise by degrees
+      about that centre. */
+  Transform RotatedTransform(float cx, float cy, float width, float height, float degrees) const;
   /** Every shape in order, picture coordinates mapped to the canvas's user coordinates by
       pictureToUser. */
   void Draw(Canvas& canvas, const Transform& pictureToUser, const IBlend& blend = {}) const;
