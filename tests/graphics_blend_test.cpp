@@ -2,11 +2,13 @@
 
 #include "graphics/canvas.h"
 #include "graphics/pixel_format.h"
+#include "graphics/row_blender.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -99,4 +101,42 @@ TEST(Blend, PremultipliedWordsRoundTripOpaqueAndClearColours)
     EXPECT_EQ(pixel::ToColor(pixel::FromColor(c)), c);
   EXPECT_EQ(pixel::FromColor({128, 255, 255, 255}), 0x80808080u);
   EXPECT_EQ(pixel::FromColor({300, -5, 255, 0}), 0xFF00FF00u); // channels held to 0..255
+}
+
+TEST(Blend, WholeRowsMatchThePixelFormulas)
+{
+  // Rows long enough for the four-pixel path and its remainder, against one pixel at a time.
+  constexpr int kCount = 37;
+  std::vector<uint32_t> src(kCount);
+  std::vector<uint32_t> background(kCount);
+  std::vector<uint8_t> coverage(kCount);
+  for (int i = 0; i < kCount; ++i)
+  {
+    const int a = (i * 53) % 256;
+    src[i] = pixel::FromColor({a, (i * 31) % 256, 255 - a, (i * 7) % 256});
+    background[i] = pixel::FromColor({(i * 97) % 256, (i * 13) % 256, (i * 101) % 256, 200});
+    coverage[i] = uint8_t(i % 3 == 0 ? 255 : (i * 71) % 256);
+  }
+  for (const EBlend method : {EBlend::SrcOver, EBlend::Add})
+    for (const uint32_t weight : {255u, 64u, 0u})
+      for (const bool covered : {true, false})
+      {
+        const uint8_t* cov = covered ? coverage.data() : nullptr;
+        std::vector<uint32_t> rows = background;
+        std::vector<uint32_t> solid = background;
+        BlendRow(rows.data(), src.data(), cov, kCount, method, weight);
+        BlendSolidRow(solid.data(), src[5], cov, kCount, method, weight);
+        for (int i = 0; i < kCount; ++i)
+        {
+          const uint32_t f = pixel::Div255((covered ? coverage[i] : 255u) * weight);
+          const auto expected = [&](uint32_t s)
+          {
+            s = pixel::Scale(s, f);
+            return method == EBlend::Add ? pixel::Add(s, background[i])
+                                         : pixel::SourceOver(s, background[i]);
+          };
+          EXPECT_EQ(rows[i], expected(src[i])) << i << " weight " << weight;
+          EXPECT_EQ(solid[i], expected(src[5])) << i << " weight " << weight;
+        }
+      }
 }

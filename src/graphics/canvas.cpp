@@ -2,6 +2,7 @@
 
 #include "graphics/image.h"
 #include "graphics/pixel_format.h"
+#include "graphics/row_blender.h"
 #include "graphics/scaled_image_cache.h"
 #include "graphics/span_compositor.h"
 
@@ -200,7 +201,7 @@ void Canvas::Blit(const Image& image, int x, int y, const IBlend& blend)
     if (copy)
       std::memcpy(dst, src, sizeof(uint32_t) * std::size_t(area.Width()));
     else
-      SpanCompositor::BlendRow(dst, src, nullptr, area.Width(), blend.method, weight);
+      BlendRow(dst, src, nullptr, area.Width(), blend.method, weight);
   }
 }
 
@@ -210,15 +211,8 @@ void Canvas::BlendMask(const uint8_t* coverage, int width, int height, int strid
   const PixelRect area = PixelRect{x, y, x + width, y + height}.Intersect(mClip);
   if (area.Empty()) return;
   const uint32_t weight = OpacityByte(blend.weight);
-  uint32_t src[256];
-  std::fill(std::begin(src), std::end(src), colour);
   for (int row = area.y0; row < area.y1; ++row)
-  {
-    const uint8_t* cov = coverage + std::size_t(row - y) * stride + (area.x0 - x);
-    uint32_t* dst = mTarget.Row(row) + area.x0;
-    // In pieces of the source row's length, since every source pixel is the same colour.
-    for (int done = 0; done < area.Width(); done += 256)
-      SpanCompositor::BlendRow(dst + done, src, cov + done, std::min(256, area.Width() - done),
-                               blend.method, weight);
-  }
+    BlendSolidRow(mTarget.Row(row) + area.x0, colour,
+                  coverage + std::size_t(row - y) * stride + (area.x0 - x), area.Width(),
+                  blend.method, weight);
 }

@@ -1,9 +1,6 @@
 #include "graphics/span_compositor.h"
 
-#include "graphics/pixel_format.h"
-
-#include <algorithm>
-#include <cmath>
+#include "graphics/row_blender.h"
 
 uint32_t OpacityByte(float weight)
 {
@@ -23,28 +20,7 @@ void SpanCompositor::CoverageRow(int y, int x, int count, const uint8_t* coverag
   uint32_t* dst = mTarget.Row(y) + x;
   if (mShader.IsSolid())
   {
-    const uint32_t src = mShader.SolidPixel();
-    if (mMethod == EBlend::SrcOver && mWeight == 255)
-    {
-      // Fully covered pixels, most of a filled shape, need one multiply (none when opaque).
-      const uint32_t inverse = 255 - pixel::Alpha(src);
-      for (int i = 0; i < count; ++i)
-      {
-        const uint32_t cov = coverage[i];
-        if (cov == 255)
-          dst[i] = inverse == 0 ? src : src + pixel::Scale(dst[i], inverse);
-        else if (cov != 0)
-          dst[i] = pixel::SourceOver(pixel::Scale(src, cov), dst[i]);
-      }
-      return;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-      const uint32_t cov = coverage[i];
-      if (cov == 0) continue;
-      const uint32_t s = pixel::Scale(src, mWeight == 255 ? cov : pixel::Div255(cov * mWeight));
-      dst[i] = mMethod == EBlend::Add ? pixel::Add(s, dst[i]) : pixel::SourceOver(s, dst[i]);
-    }
+    BlendSolidRow(dst, mShader.SolidPixel(), coverage, count, mMethod, mWeight);
     return;
   }
   if (mSource.size() < std::size_t(count)) mSource.resize(count);
@@ -62,21 +38,5 @@ void SpanCompositor::CoverageRow(int y, int x, int count, const uint8_t* coverag
       BlendRow(dst + i, mSource.data(), coverage + i, end - i, mMethod, mWeight);
     }
     i = end;
-  }
-}
-
-void SpanCompositor::BlendRow(uint32_t* dst, const uint32_t* src, const uint8_t* coverage,
-                              int count, EBlend method, uint32_t weight)
-{
-  for (int i = 0; i < count; ++i)
-  {
-    const uint32_t cov = coverage ? coverage[i] : 255u;
-    const uint32_t f = weight == 255 ? cov : pixel::Div255(cov * weight);
-    if (f == 0) continue;
-    const uint32_t s = f == 255 ? src[i] : pixel::Scale(src[i], f);
-    if (method == EBlend::Add)
-      dst[i] = pixel::Add(s, dst[i]);
-    else
-      dst[i] = pixel::Alpha(s) == 255 ? s : pixel::SourceOver(s, dst[i]);
   }
 }

@@ -18,10 +18,6 @@ public:
 
   void CoverageRow(int y, int x, int count, const uint8_t* coverage) override;
 
-  /** One row of premultiplied source pixels with their coverage into the target at (x, y). */
-  static void BlendRow(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int count,
-                       EBlend method, uint32_t weight);
-
 private:
   PixelBuffer& mTarget;
   const PaintShader& mShader;
