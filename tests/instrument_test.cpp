@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -153,11 +154,15 @@ TEST(Instrument, StateLoadFadesTheLastSampleOutOverAHundredFrames)
   EXPECT_EQ(host.Engine().Voices().NumActiveVoices(), 0) << "every voice stopped at once";
 }
 
-TEST(Instrument, ExtremeSettingsStayFiniteAndBounded)
+namespace
 {
-  for (std::string_view filter : {"FILTER LP1", "FILTER LP2", "FILTER BP"})
+
+/** Every source at full level through one filter type with every modulation at full depth,
+ *  eight notes across the keyboard and the pitch bend up: finite, no denormals, and bounded. */
+void ExpectExtremeSettingsBounded(double rate, std::string_view filter)
+{
   {
-    HostedPlugin host(48000, kBlock);
+    HostedPlugin host(rate, kBlock);
     host.SetText(kFilterType, filter);
     host.SetText(kFilterDriveActive, "ON");
     host.SetText(kHighPassFilterActive, "ON");
@@ -184,16 +189,28 @@ TEST(Instrument, ExtremeSettingsStayFiniteAndBounded)
     host.Midi(100, 14, 0x7F, 0x7F);
 
     std::vector<double> right;
-    const std::vector<double> left = host.RenderLeft(4 * 48000, kBlock, &right);
+    const std::vector<double> left = host.RenderLeft(static_cast<int>(rate), kBlock, &right);
     for (const std::vector<double>* channel :
          {&left, static_cast<const std::vector<double>*>(&right)})
       for (double v : *channel)
       {
-        ASSERT_TRUE(std::isfinite(v)) << filter;
-        ASSERT_NE(std::fpclassify(v), FP_SUBNORMAL) << filter;
-        ASSERT_LT(std::abs(v), 64.0) << filter;
+        ASSERT_TRUE(std::isfinite(v));
+        ASSERT_NE(std::fpclassify(v), FP_SUBNORMAL);
+        ASSERT_LT(std::abs(v), 64.0);
       }
   }
+}
+
+} // namespace
+
+TEST(Instrument, ExtremeSettingsStayFiniteAndBounded)
+{
+  for (double rate : {22050.0, 44100.0, 96000.0, 192000.0})
+    for (std::string_view filter : {"FILTER LP1", "FILTER LP2", "FILTER BP"})
+    {
+      SCOPED_TRACE(testing::Message() << filter << " at " << rate << " Hz");
+      ExpectExtremeSettingsBounded(rate, filter);
+    }
 }
 
 namespace
@@ -322,5 +339,38 @@ TEST(Instrument, ASongSoundsTheSameHoweverLongTheInstanceRanBefore)
       return host.RenderLeft(200 * kBlock, kBlock);
     };
     EXPECT_EQ(song(0), song(737)) << delay << ", " << unison;
+  }
+}
+
+TEST(Instrument, RandomParametersAndNoteStormsStayBounded)
+{
+  // What a host's automation and a restless player can do: several random parameter values
+  // and random notes in every block. Once a sync oscillator's restart spun for ever here.
+  for (double rate : {88200.0, 176400.0, 192000.0})
+  {
+    HostedPlugin host(rate, kBlock);
+    std::mt19937 random(static_cast<unsigned>(rate));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    double peak = 0.0;
+    for (int block = 0; block < static_cast<int>(3 * rate) / kBlock; ++block)
+    {
+      for (int k = 0; k < 8; ++k)
+      {
+        const int index = static_cast<int>(random() % kNumParams);
+        if (index == kA440) continue;
+        host.Set(index, host.Plug().GetParam(index)->RealFromNormalised(unit(random)));
+      }
+      host.NoteOn(static_cast<int>(random() % kBlock), static_cast<int>(random() % 128),
+                  1 + static_cast<int>(random() % 127));
+      host.NoteOff(static_cast<int>(random() % kBlock), static_cast<int>(random() % 128));
+      host.Render(kBlock);
+      for (double v : host.Left())
+      {
+        ASSERT_TRUE(std::isfinite(v)) << rate;
+        peak = std::max(peak, std::abs(v));
+      }
+    }
+    EXPECT_LT(peak, 64.0) << rate;
+    std::printf("random parameters and notes at %.0f Hz: peak %.2f\n", rate, peak);
   }
 }
