@@ -11,9 +11,11 @@
 
 TEST(RealTime, CounterSeesAllocations)
 {
+  // Through the global operator itself: a new-expression whose result is unused may be
+  // removed by the compiler together with its delete.
   AllocationCounter counter;
-  auto* p = new int(3);
-  delete p;
+  void* p = ::operator new(sizeof(int));
+  ::operator delete(p);
   EXPECT_EQ(counter.Stop(), 1);
 }
 

@@ -241,10 +241,10 @@ float VX_Engine::OutputGain()
   float g = (1.6f - std::min(1.25f * Current(kFilterResonance), 1.0f)) * 0.625f;
   switch (mSettings.filterType)
   {
-  case 1: // "FILTER LP2"
+  case kFilterLP2:
     if (Raw(kFilterDriveActive) > 0.5f) g *= 1.5f / (2.0f * Current(kFilterDrive) + 1.0f);
     break;
-  case 2: // "FILTER BP"
+  case kFilterBP:
     g *= 2.1f;
     break;
   default:
@@ -273,7 +273,8 @@ void VX_Engine::RenderFrame(float& left, float& right)
 
   const float g = OutputGain();
   // The high-pass filter only exists beside "FILTER LP1".
-  if (mSettings.filterType == 0 && Raw(kHighPassFilterActive) > 0.5f) HighPass(left, right);
+  if (mSettings.filterType == kFilterLP1 && Raw(kHighPassFilterActive) > 0.5f)
+    HighPass(left, right);
   left *= g;
   right *= g;
 
@@ -293,16 +294,16 @@ void VX_Engine::RenderFrame(float& left, float& right)
 float VX_Engine::EmulateVoices(float& left, float& right)
 {
   const int mode = mSettings.unisonMode;
-  if (mode < 4) return 1.0f;
+  if (mode < kEmulation4) return 1.0f;
   mEnsemble.SetRate(Current(kUnisonDetune));
-  if (mode == 4) // "4 Voice Emulation (Low CPU)"
+  if (mode == kEmulation4)
     mEnsemble.ProcessFour(left, right);
   else
     mEnsemble.ProcessEight(left, right);
   left = mEnsemble.LeftOutput();
   right = mEnsemble.RightOutput();
   // The eight taps sum louder; with six real lanes on top even more so.
-  return mode == 4 ? 1.0f : mode == 5 ? 0.75f : 0.5f;
+  return mode == kEmulation4 ? 1.0f : mode == kEmulation8 ? 0.75f : 0.5f;
 }
 
 void VX_Engine::ApplyDelay(float& left, float& right)

@@ -18,12 +18,12 @@ int UnisonCount(int mode)
 {
   switch (mode)
   {
-  case 1:
+  case kUnison2:
     return 2;
-  case 2:
+  case kUnison4:
     return 4;
-  case 3:
-  case 6:
+  case kUnison6:
+  case kUnison6Emulation8:
     return 6;
   default:
     return 1;

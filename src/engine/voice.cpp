@@ -7,17 +7,6 @@
 
 #include <algorithm>
 
-namespace
-{
-enum EGlideMode
-{
-  kGlideOff = 0,
-  kGlideAuto,
-  kGlideAutoRetrigger,
-  kGlideOn,
-};
-} // namespace
-
 void VX_Voice::Init(const VX_ParamSlot* slots, const VX_EngineSettings* settings,
                     VX_FilterDrive& drive)
 {
@@ -282,11 +271,11 @@ void VX_Voice::UpdateSources()
   // The wheel, then aftertouch, scale an LFO source or open the cutoff.
   const auto applyDestination = [src](int destination, float amount)
   {
-    if (destination == 1)
+    if (destination == kDestinationLfo1)
       src[kSourceLfo1] *= amount;
-    else if (destination == 3)
+    else if (destination == kDestinationLfo1PlusLfo2)
       src[kSourceLfo1PlusLfo2] *= amount;
-    else if (destination == 4)
+    else if (destination == kDestinationCutoff)
       src[kSourceCutoff] += amount;
   };
   applyDestination(s.modWheelDestination, Current(kModWheel));
@@ -315,19 +304,19 @@ void VX_Voice::UpdateControls()
     { return VX_Glide::Step(mGlideB.followers[0], mSecondPitch, mGlideB.coefficient) + offset; };
     switch (s.arpPitchTo)
     {
-    case 1: // "Osc1 & Sub"
+    case kPitchToOsc1AndSub:
       base1 = baseSub = a;
       base2 = b();
       break;
-    case 2: // "Osc1 & Osc2"
+    case kPitchToOsc1AndOsc2:
       base1 = base2 = a;
       baseSub = b();
       break;
-    case 3: // "Osc2"
+    case kPitchToOsc2:
       base2 = a;
       base1 = baseSub = b();
       break;
-    default: // "All Oscillators"
+    default: // kPitchToAll
       base1 = base2 = baseSub = a;
       break;
     }

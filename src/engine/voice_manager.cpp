@@ -283,8 +283,8 @@ void VX_VoiceManager::AdvanceLfo2()
   const float ramp = mLfo2Ramp.AdvanceRamp(); // 0 .. 0.5
   float out = lfo.TickPoly() * ramp;
   s.lfo2DelayLevel = 2.0f * ramp;
-  if (s.modWheelDestination == 2) out *= mSlots[kModWheel].target;
-  if (s.aftertouchDestination == 2) out *= mSlots[kSlotAftertouchAmount].target;
+  if (s.modWheelDestination == kDestinationLfo2) out *= mSlots[kModWheel].target;
+  if (s.aftertouchDestination == kDestinationLfo2) out *= mSlots[kSlotAftertouchAmount].target;
   mSlots[kSlotLfo2Output].target = mSlots[kSlotLfo2Output].current = out;
 }
 
@@ -330,7 +330,7 @@ void VX_VoiceManager::RenderSample(float& left, float& right)
   ArpeggiatorStep();
 
   VX_EngineSettings& s = *mSettings;
-  if (s.filterType == 1 && s.filterDriveActive)
+  if (s.filterType == kFilterLP2 && s.filterDriveActive)
     mVoices[0].UpdateDrive(mSlots[kFilterDrive].current);
 
   VX_ParamSlot& pitchOffset = mSlots[kSlotPitchOffset];
