@@ -10,7 +10,8 @@ VANTRIX_PACKAGES=(
   nlohmann-json3-dev # the VST3 bundle's moduleinfo.json, written and checked
   libstb-dev        # PNG decoding and font outlines of the drawing engine
   fonts-texgyre fonts-roboto-unhinted fonts-dseg # fonts embedded in the editor
-  clang libclang-rt-14-dev # libFuzzer targets (scripts/fuzz.sh)
+  clang libclang-rt-14-dev # the clang build and the libFuzzer targets (scripts/fuzz.sh)
+  clang-format      # scripts/check-format.sh
 )
 
 vantrix_missing_packages() {

@@ -30,8 +30,7 @@ struct Arp
     for (int note : notes)
     {
       keys.Press(note, 100);
-      if (keys.heldCount == 1)
-        arp.RestartForFirstKey();
+      if (keys.heldCount == 1) arp.RestartForFirstKey();
     }
   }
 
@@ -60,9 +59,15 @@ TEST(Arpeggiator, Patterns)
       {"up, 1 octave", VX_Arpeggiator::kUp, 1, {67, 60, 64}, {60, 64, 67, 60, 64}},
       {"down, 1 octave", VX_Arpeggiator::kDown, 1, {60, 64, 67}, {67, 64, 60, 67, 64}},
       {"down, 2 octaves", VX_Arpeggiator::kDown, 2, {60, 64, 67}, {79, 76, 72, 67, 64, 60, 79}},
-      {"up down, 1 octave", VX_Arpeggiator::kUpDown, 1, {60, 64, 67},
+      {"up down, 1 octave",
+       VX_Arpeggiator::kUpDown,
+       1,
+       {60, 64, 67},
        {60, 64, 67, 64, 60, 64, 67, 64}},
-      {"up down, 2 octaves", VX_Arpeggiator::kUpDown, 2, {60, 67},
+      {"up down, 2 octaves",
+       VX_Arpeggiator::kUpDown,
+       2,
+       {60, 67},
        {60, 67, 72, 79, 72, 67, 60, 67}},
       {"up down, one key, 2 octaves", VX_Arpeggiator::kUpDown, 2, {60}, {60, 72, 60, 72, 60}},
   };
@@ -159,8 +164,7 @@ std::vector<NoteStart> RenderNoteStarts(HostedPlugin& host, int frames)
   {
     host.Render(1);
     const VX_Voice& v = host.Engine().Voices().Voice(0);
-    if (v.Gate() && (v.Note() != last || !gate))
-      starts.push_back({i, v.Note()});
+    if (v.Gate() && (v.Note() != last || !gate)) starts.push_back({i, v.Note()});
     last = v.Note();
     gate = v.Gate();
   }

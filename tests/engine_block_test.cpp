@@ -108,8 +108,7 @@ TEST_F(EngineBlock, PitchBendReachesTheSelectedRange)
   {
     host.Midi(0, 14, c.lsb, c.msb);
     Settle();
-    EXPECT_NEAR(Slot(kSlotPitchBend).current * 128.0, c.semitones, 1e-3)
-        << c.lsb << "/" << c.msb;
+    EXPECT_NEAR(Slot(kSlotPitchBend).current * 128.0, c.semitones, 1e-3) << c.lsb << "/" << c.msb;
   }
 }
 
@@ -130,7 +129,7 @@ TEST_F(EngineBlock, ControllersSetTheirSlots)
   host.Set(kAftertouch, 0.5);
   host.Render(64);
   Settle();
-  host.Midi(0, 11, 1, 64); // modulation wheel
+  host.Midi(0, 11, 1, 64);  // modulation wheel
   host.Midi(0, 13, 100, 0); // channel pressure
   host.Render(64);
   EXPECT_FLOAT_EQ(Slot(kModWheel).target, 64.0f / 127.0f);
@@ -233,8 +232,8 @@ TEST_F(EngineBlock, TempoSyncedSettingsFollowTheHostTempo)
 TEST_F(EngineBlock, InvalidTempoCountsAsNoTempo)
 {
   host.SetText(kLfo1TempoSync, "ON");
-  for (double bpm : {std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity()})
+  for (double bpm :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
   {
     host.SetTempo(bpm);
     host.Render(64);

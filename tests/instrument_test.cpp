@@ -317,18 +317,22 @@ TEST(Instrument, ASongSoundsTheSameHoweverLongTheInstanceRanBefore)
 {
   // Rendering a song twice (a DAW's exports) must give the same samples: every reset starts
   // the effects' modulators from the same phase.
-  const std::pair<const char*, const char*> effects[] = {
-      {"DIFF DELAY", "8 Voice Emulation"},
+  const struct
+  {
+    const char* delay;
+    const char* unison;
+  } effects[] = {
+      {"DIFF DELAY", "8 Voice Emulation (Low CPU)"},
       {"PHASE DELAY 2", "4 Voice Emulation (Low CPU)"},
       {"DELAY", "6 Voices * 8 Voice Emulation"},
   };
-  for (const auto& [delay, unison] : effects)
+  for (const auto& effect : effects)
   {
     const auto song = [&](int silentBlocks)
     {
       HostedPlugin host(44100.0, kBlock);
-      host.SetText(kDelayType, delay);
-      host.SetText(kUnisonVoices, unison);
+      host.SetText(kDelayType, effect.delay);
+      host.SetText(kUnisonVoices, effect.unison);
       host.Set(kFxMix, 60.0);
       host.Set(kFxParam3, 1.0);
       host.Set(kFxParam4, 0.7);
@@ -338,7 +342,7 @@ TEST(Instrument, ASongSoundsTheSameHoweverLongTheInstanceRanBefore)
       host.NoteOn(0, 64, 100);
       return host.RenderLeft(200 * kBlock, kBlock);
     };
-    EXPECT_EQ(song(0), song(737)) << delay << ", " << unison;
+    EXPECT_EQ(song(0), song(737)) << effect.delay << ", " << effect.unison;
   }
 }
 

@@ -189,11 +189,20 @@ TEST(IParamText, Formatting)
     double value;
     const char* text;
   } cases[] = {
-      {oneDecimal, 0.3, "0.3"},    {oneDecimal, -0.0, "0.0"},     {oneDecimal, 1, "1.0"},
-      {twoDecimals, 7, "7.00"},    {twoDecimals, -0.0, "0.00"},   {integer, 45, "45"},
-      {integer, 45.5, "46"},       {integer, -0.0, "0"},          {signedParam, 2.5, "+2.50"},
-      {signedParam, -2.5, "-2.50"}, {signedParam, 0, "0.00"},     {negated, 1.5, "-1.5"},
-      {list, 0, "Zero"},           {list, 1, "1"}, // an empty display text falls back to the number
+      {oneDecimal, 0.3, "0.3"},
+      {oneDecimal, -0.0, "0.0"},
+      {oneDecimal, 1, "1.0"},
+      {twoDecimals, 7, "7.00"},
+      {twoDecimals, -0.0, "0.00"},
+      {integer, 45, "45"},
+      {integer, 45.5, "46"},
+      {integer, -0.0, "0"},
+      {signedParam, 2.5, "+2.50"},
+      {signedParam, -2.5, "-2.50"},
+      {signedParam, 0, "0.00"},
+      {negated, 1.5, "-1.5"},
+      {list, 0, "Zero"},
+      {list, 1, "1"}, // an empty display text falls back to the number
       {list, 2, "Two"},
   };
   for (const auto& c : cases)
@@ -224,11 +233,10 @@ TEST(IParamText, Parsing)
     const char* text;
     double value;
   } cases[] = {
-      {type, "Saw", 1},         {type, "saw", 0}, // exact comparison, then the list fallback
-      {type, "2", 0},           {number, "150", 100},  {number, "42.25", 42.25},
-      {number, "  7.5ms", 7.5}, {number, "abc", 0},    {number, "-3", 0},
-      {number, "nan", 0},       {number, "inf", 0},    {number, "+12", 12},
-      {negated, "3", -3},
+      {type, "Saw", 1},    {type, "saw", 0}, // exact comparison, then the list fallback
+      {type, "2", 0},      {number, "150", 100}, {number, "42.25", 42.25}, {number, "  7.5ms", 7.5},
+      {number, "abc", 0},  {number, "-3", 0},    {number, "nan", 0},       {number, "inf", 0},
+      {number, "+12", 12}, {negated, "3", -3},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.param.ParseText(c.text), c.value) << c.param.Name() << " '" << c.text << "'";

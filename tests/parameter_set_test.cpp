@@ -38,10 +38,11 @@ TEST_F(ParameterSet, FormattedValues)
     double value;
     const char* text;
   } cases[] = {
-      {kTune, 7, "7.00"},           {kOsc1Freq, -12, "-12.00"}, {kOsc2Freq, 0.5, "0.50"},
-      {kFxParam3, 0.3, "0.3"},      {kFxMix, 45, "45"},         {kAmpEnvDecay, 300, "300.0"},
-      {kOsc1Scale, 0, "16\""},      {kSubOctave, 1, "-2 Octaves"},
-      {kFxTimeSynced, 8, "1/8"},    {kLfo1FreqSynced, 11, "1/8"},
+      {kTune, 7, "7.00"},        {kOsc1Freq, -12, "-12.00"},
+      {kOsc2Freq, 0.5, "0.50"},  {kFxParam3, 0.3, "0.3"},
+      {kFxMix, 45, "45"},        {kAmpEnvDecay, 300, "300.0"},
+      {kOsc1Scale, 0, "16\""},   {kSubOctave, 1, "-2 Octaves"},
+      {kFxTimeSynced, 8, "1/8"}, {kLfo1FreqSynced, 11, "1/8"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Format(c.index, c.value), c.text) << plug->GetParam(c.index)->Name();

@@ -13,8 +13,7 @@ constexpr float kTwoPi = 6.28318530717958647692f;
  */
 inline float OnePoleCoefficient(float timeMs, float sampleRate)
 {
-  if (timeMs <= 0.0f)
-    return 1.0f;
+  if (timeMs <= 0.0f) return 1.0f;
   const float c = 1.0f - std::exp(-1000.0f / ((timeMs / kTwoPi) * sampleRate));
   return std::clamp(c, 0.0f, 1.0f);
 }

@@ -17,8 +17,7 @@ ParamText FixedText(double d, int precision, bool withPlusSign)
 {
   char buf[64];
   char* p = buf;
-  if (withPlusSign && d > 0.0)
-    *p++ = '+';
+  if (withPlusSign && d > 0.0) *p++ = '+';
   auto result = std::to_chars(p, buf + sizeof(buf) - 1, d, std::chars_format::fixed, precision);
   *result.ptr = '\0';
   return ParamText(buf);
@@ -36,8 +35,7 @@ ParamText IntegerText(double d)
 double LeadingNumber(std::string_view text)
 {
   std::size_t i = text.find_first_not_of(" \t\n\r\f\v");
-  if (i == std::string_view::npos)
-    return 0.0;
+  if (i == std::string_view::npos) return 0.0;
   bool negative = false;
   if (text[i] == '+' || text[i] == '-')
   {
@@ -50,8 +48,7 @@ double LeadingNumber(std::string_view text)
   double value = 0.0;
   const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value,
                                       std::chars_format::general);
-  if (result.ec != std::errc())
-    return 0.0;
+  if (result.ec != std::errc()) return 0.0;
   return negative ? -value : value;
 }
 } // namespace
@@ -70,14 +67,10 @@ double ShapeLinear::ToNormalised(double v, const IParam& param) const
 
 Shape::ECurve ShapePowCurve::CurveKind() const
 {
-  if (mExponent > 2.5)
-    return ECurve::kCubeRoot;
-  if (mExponent > 1.5)
-    return ECurve::kSquareRoot;
-  if (mExponent < 0.4)
-    return ECurve::kCubed;
-  if (mExponent < 2.0 / 3.0)
-    return ECurve::kSquared;
+  if (mExponent > 2.5) return ECurve::kCubeRoot;
+  if (mExponent > 1.5) return ECurve::kSquareRoot;
+  if (mExponent < 0.4) return ECurve::kCubed;
+  if (mExponent < 2.0 / 3.0) return ECurve::kSquared;
   return ECurve::kLinear;
 }
 
@@ -114,8 +107,7 @@ void IParam::InitNumber(std::string_view name, double defaultVal, double minVal,
                         double step, std::string_view label, int flags, std::string_view group,
                         const Shape& shape, EParamUnit unit, DisplayFunction displayFunc)
 {
-  if (mType == kTypeNone)
-    mType = kTypeDouble;
+  if (mType == kTypeNone) mType = kTypeDouble;
 
   mName.Assign(name);
   mLabel.Assign(label);
@@ -142,8 +134,7 @@ void IParam::InitNumber(std::string_view name, double defaultVal, double minVal,
 void IParam::InitInteger(std::string_view name, int defaultVal, int minVal, int maxVal,
                          std::string_view label, int flags, std::string_view group)
 {
-  if (mType == kTypeNone)
-    mType = kTypeInt;
+  if (mType == kTypeNone) mType = kTypeInt;
   InitNumber(name, defaultVal, minVal, maxVal, 1.0, label, flags | kFlagStepped, group,
              ShapeLinear(), kUnitCustom, nullptr);
 }
@@ -152,8 +143,7 @@ void IParam::InitList(std::string_view name, int defaultVal, int count, std::str
                       int flags, std::string_view group,
                       std::initializer_list<std::string_view> texts)
 {
-  if (mType == kTypeNone)
-    mType = kTypeEnum;
+  if (mType == kTypeNone) mType = kTypeEnum;
   InitInteger(name, defaultVal, 0, count - 1, label, flags, group);
   int index = 0;
   for (std::string_view text : texts)
@@ -170,8 +160,7 @@ double IParam::Snap(double value) const
 double IParam::Constrain(double value) const
 {
   // A NaN from a host or from a power curve fed a negative input must not leave the range.
-  if (std::isnan(value))
-    return mMin;
+  if (std::isnan(value)) return mMin;
   return std::clamp(Snap(value), mMin, mMax);
 }
 
@@ -200,50 +189,41 @@ double IParam::DefaultValue(bool asNormalised) const
 const IParam::DisplayText* IParam::FindDisplayText(double value) const
 {
   for (const DisplayText& entry : mDisplayTexts)
-    if (entry.value == value)
-      return &entry;
+    if (entry.value == value) return &entry;
   return nullptr;
 }
 
 const IParam::DisplayText* IParam::FindDisplayText(std::string_view text) const
 {
   for (const DisplayText& entry : mDisplayTexts)
-    if (entry.text == text)
-      return &entry;
+    if (entry.text == text) return &entry;
   return nullptr;
 }
 
 ParamText IParam::FormatValue(double value, bool valueIsNormalised, bool withDisplayTexts) const
 {
-  if (valueIsNormalised)
-    value = RealFromNormalised(value);
+  if (valueIsNormalised) value = RealFromNormalised(value);
 
-  if (mDisplayFunction)
-    return mDisplayFunction(value);
+  if (mDisplayFunction) return mDisplayFunction(value);
 
   if (withDisplayTexts)
     if (const DisplayText* entry = FindDisplayText(value); entry && !entry->text.empty())
       return entry->text;
 
   double d = (mFlags & kFlagNegateDisplay) ? -value : value;
-  if (d == 0.0)
-    d = 0.0; // turns -0.0 into 0.0
+  if (d == 0.0) d = 0.0; // turns -0.0 into 0.0
 
-  if (mDisplayPrecision == 0)
-    return IntegerText(d);
+  if (mDisplayPrecision == 0) return IntegerText(d);
   const bool withPlusSign = (mFlags & kFlagSignDisplay) && d != 0.0;
   return FixedText(d, mDisplayPrecision, withPlusSign);
 }
 
 double IParam::ParseText(std::string_view text) const
 {
-  if (const DisplayText* entry = FindDisplayText(text))
-    return entry->value;
-  if (mType == kTypeBool || mType == kTypeEnum)
-    return 0.0;
+  if (const DisplayText* entry = FindDisplayText(text)) return entry->value;
+  if (mType == kTypeBool || mType == kTypeEnum) return 0.0;
   double value = LeadingNumber(text);
-  if (mFlags & kFlagNegateDisplay)
-    value = -value;
+  if (mFlags & kFlagNegateDisplay) value = -value;
   return Constrain(value);
 }
 

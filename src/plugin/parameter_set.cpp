@@ -9,37 +9,36 @@ namespace
 {
 using Texts = std::initializer_list<std::string_view>;
 
-const Texts kOscTypeTexts = {"Triangle",   "Saw",      "Pulse",
-                                 "Sync Pulse", "Sync Saw", "Saw to Pulse"};
+const Texts kOscTypeTexts = {"Triangle", "Saw", "Pulse", "Sync Pulse", "Sync Saw", "Saw to Pulse"};
 const Texts kOscScaleTexts = {"16\"", "8\"", "4\""};
 const Texts kModSourceTexts = {"-",
-                                   "LFO1",
-                                   "LFO2",
-                                   "LFO1 + LFO2",
-                                   "Amp Envelope",
-                                   "Filter Envelope",
-                                   "LFO1 Delay Envelope",
-                                   "LFO2 Delay Envelope"};
+                               "LFO1",
+                               "LFO2",
+                               "LFO1 + LFO2",
+                               "Amp Envelope",
+                               "Filter Envelope",
+                               "LFO1 Delay Envelope",
+                               "LFO2 Delay Envelope"};
 const Texts kFilterModSourceTexts = {"-",
-                                         "LFO1",
-                                         "LFO2",
-                                         "LFO1 + LFO2",
-                                         "Amp Envelope",
-                                         "LFO1 Delay Envelope",
-                                         "LFO2 Delay Envelope"};
+                                     "LFO1",
+                                     "LFO2",
+                                     "LFO1 + LFO2",
+                                     "Amp Envelope",
+                                     "LFO1 Delay Envelope",
+                                     "LFO2 Delay Envelope"};
 const Texts kOnOffTexts = {"OFF", "ON"};
 const Texts kLfoTypeTexts = {"Sine",  "Triangle",         "Saw",    "Saw (Unipolar)",
-                                 "Pulse", "Pulse (Unipolar)", "Random", "Noise"};
+                             "Pulse", "Pulse (Unipolar)", "Random", "Noise"};
 const Texts kWheelDestinationTexts = {"-", "LFO1 (Mod source)", "LFO2 (Mod source)",
-                                          "LFO1 + LFO2 (Mod source)", "Filter cutoff"};
+                                      "LFO1 + LFO2 (Mod source)", "Filter cutoff"};
 // Longest to shortest; used by the LFOs and the arpeggiator.
-const Texts kSyncedTexts = {"8/1",   "4/1", "2/1",  "1/1",  "1/2.", "1/2",  "1/4.",
-                                "1/2T",  "1/4", "1/8.", "1/4T", "1/8",  "1/16.", "1/8T",
-                                "1/16",  "1/32.", "1/16T", "1/32", "1/32T", "1/64"};
+const Texts kSyncedTexts = {"8/1",  "4/1",   "2/1",   "1/1",  "1/2.",  "1/2",   "1/4.",
+                            "1/2T", "1/4",   "1/8.",  "1/4T", "1/8",   "1/16.", "1/8T",
+                            "1/16", "1/32.", "1/16T", "1/32", "1/32T", "1/64"};
 // Shortest to longest, never above one bar; used by the delay time.
 const Texts kFxSyncedTexts = {"1/64", "1/32T", "1/32", "1/16T", "1/32.", "1/16",
-                                  "1/8T", "1/16.", "1/8",  "1/4T",  "1/8.",  "1/4",
-                                  "1/2T", "1/4.",  "1/2",  "1/2.",  "1/1"};
+                              "1/8T", "1/16.", "1/8",  "1/4T",  "1/8.",  "1/4",
+                              "1/2T", "1/4.",  "1/2",  "1/2.",  "1/1"};
 
 const ShapeLinear kLinear;
 const ShapePowCurve kPow25(2.5);
@@ -69,8 +68,8 @@ public:
   void List(int index, std::string_view name, int defaultVal, Texts texts,
             int flags = IParam::kFlagsNone)
   {
-    mPlug.GetParam(index)->InitList(name, defaultVal, static_cast<int>(texts.size()), "", flags,
-                                    "", texts);
+    mPlug.GetParam(index)->InitList(name, defaultVal, static_cast<int>(texts.size()), "", flags, "",
+                                    texts);
   }
 
   void Precision(int index, int decimals) { mPlug.GetParam(index)->SetDisplayPrecision(decimals); }
@@ -170,8 +169,7 @@ void InitParameterSet(IPlugProcessor& plug)
   b.Number(kGlide, "Glide", 0, 0, 5000, 0.1, "ms", kPow25);
   b.List(kGlideMode, "Glide Mode", 0, {"Off", "Auto", "Auto & Retrigger Envelopes", "On"});
 
-  b.List(kArpPitchTo, "ARP Pitch To", 0,
-         {"All Oscillators", "Osc1 & Sub", "Osc1 & Osc2", "Osc2"});
+  b.List(kArpPitchTo, "ARP Pitch To", 0, {"All Oscillators", "Osc1 & Sub", "Osc1 & Osc2", "Osc2"});
   b.List(kArpTempoSync, "ARP Tempo Sync", 1, kOnOffTexts);
   b.List(kArpRange, "ARP Range", 1, {"1", "2", "3", "4"});
   b.List(kArpMode, "ARP Mode", 0,

@@ -81,8 +81,7 @@ public:
       const int n = std::min(blockSize, frames - done);
       Render(n);
       left.insert(left.end(), mLeft.begin(), mLeft.begin() + n);
-      if (right)
-        right->insert(right->end(), mRight.begin(), mRight.begin() + n);
+      if (right) right->insert(right->end(), mRight.begin(), mRight.begin() + n);
     }
     return left;
   }
