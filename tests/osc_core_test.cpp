@@ -3,6 +3,7 @@
 
 #include "dsp/audio_oscillators.h"
 #include "dsp/lfo_waveforms.h"
+#include "support/osc_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@
 
 namespace
 {
-
-using OscFactory = std::function<std::unique_ptr<VX_BlepOsc>()>;
-
-template <class T>
-OscFactory Make()
-{
-  return [] { return std::make_unique<T>(); };
-}
 
 struct Waveform
 {

@@ -4,6 +4,7 @@
 
 #include "dsp/audio_oscillators.h"
 #include "engine/osc_slot.h"
+#include "support/osc_factory.h"
 #include "support/osc_measure.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,6 @@ namespace
 constexpr float kRate = 192000.0f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-using OscFactory = std::function<std::unique_ptr<VX_BlepOsc>()>;
-
-template <class T>
-OscFactory Make()
-{
-  return [] { return std::make_unique<T>(); };
-}
 
 struct PhaseRange
 {

@@ -3,6 +3,7 @@
 
 #include "dsp/audio_oscillators.h"
 #include "dsp/lfo_waveforms.h"
+#include "support/osc_factory.h"
 #include "support/osc_measure.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,6 @@ namespace
 {
 
 constexpr float kOversampledRate = 192000.0f;
-
-using OscFactory = std::function<std::unique_ptr<VX_BlepOsc>()>;
-
-template <class T>
-OscFactory Make()
-{
-  return [] { return std::make_unique<T>(); };
-}
 
 struct AudioWaveform
 {
