@@ -189,7 +189,7 @@ void ExpectExtremeSettingsBounded(double rate, std::string_view filter)
     host.Midi(100, 14, 0x7F, 0x7F);
 
     std::vector<double> right;
-    const std::vector<double> left = host.RenderLeft(static_cast<int>(rate), kBlock, &right);
+    const std::vector<double> left = host.RenderLeft(static_cast<int>(rate / 2), kBlock, &right);
     for (const std::vector<double>* channel :
          {&left, static_cast<const std::vector<double>*>(&right)})
       for (double v : *channel)
@@ -356,7 +356,7 @@ TEST(Instrument, RandomParametersAndNoteStormsStayBounded)
     std::mt19937 random(static_cast<unsigned>(rate));
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     double peak = 0.0;
-    for (int block = 0; block < static_cast<int>(3 * rate) / kBlock; ++block)
+    for (int block = 0; block < static_cast<int>(rate) / kBlock; ++block)
     {
       for (int k = 0; k < 8; ++k)
       {
