@@ -7,6 +7,12 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__GNUC__) && !defined(__clang__)
+// The replacements allocate with malloc and release with free; once they are inlined, GCC takes
+// a new-expression's memory reaching free for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace allocation_guard
 {
 inline std::atomic<bool> gCounting{false};
