@@ -17,6 +17,23 @@ prefix="$root/build/windows/wineprefix"
 trap 'WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w || true' EXIT
 ctest --preset windows -j"$(nproc)"
 
+# The module exports its three entry points only and imports only DLLs every Windows has.
+module="$root/build/windows/Vantrix.vst3/Contents/x86_64-win/Vantrix.vst3"
+exports=$(x86_64-w64-mingw32-objdump -p "$module" |
+  sed -n 's/^[[:space:]]*\[ *[0-9]*\] \([A-Za-z_][A-Za-z_0-9]*\)$/\1/p' | sort | tr '\n' ' ')
+if [ "$exports" != "ExitDll GetPluginFactory InitDll " ]; then
+  echo "windows: the module exports $exports" >&2
+  exit 1
+fi
+system_dlls=" KERNEL32.dll msvcrt.dll ole32.dll SHELL32.dll USER32.dll ADVAPI32.dll GDI32.dll "
+for dll in $(x86_64-w64-mingw32-objdump -p "$module" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
+  if [[ "$system_dlls" != *" $dll "* ]]; then
+    echo "windows: the module imports $dll, which is not a system DLL" >&2
+    exit 1
+  fi
+done
+echo "windows: the module exports $exports and imports system DLLs only ($(stat -c %s "$module") bytes)"
+
 vantrix_build release vantrix-render vantrix_vst3 vantrix-wav-diff
 linux_render="$root/build/release/tools/render/vantrix-render"
 linux_module="$root/build/release/Vantrix.vst3"
@@ -36,6 +53,13 @@ preset="Bässe – Glöckchen ☃.vxp"
 (cd "$compare/windows" &&
   windows_render --plugin "$windows_module" --demo --out demo.wav &&
   windows_render --plugin "$windows_module" --demo --save-preset "$preset" --state-out song.state)
+
+# The installed bundle is the built one, with the moduleinfo.json of the Linux bundle.
+cmake --install build/windows --component vst3 --prefix "$compare/install" >/dev/null
+cmp "$compare/install/Vantrix.vst3/Contents/x86_64-win/Vantrix.vst3" "$module"
+cmp "$compare/install/Vantrix.vst3/Contents/Resources/moduleinfo.json" \
+  "$linux_module/Contents/Resources/moduleinfo.json"
+echo "windows: the installed bundle holds the module and the same moduleinfo.json as on Linux"
 
 cd "$compare"
 echo "windows: demo song, Windows module against Linux module:"
