@@ -32,7 +32,7 @@ for dll in $(x86_64-w64-mingw32-objdump -p "$module" | sed -n 's/^[[:space:]]*DL
     exit 1
   fi
 done
-echo "windows: the module exports $exports and imports system DLLs only ($(stat -c %s "$module") bytes)"
+echo "windows: the module exports ${exports% } and imports system DLLs only ($(stat -c %s "$module") bytes)"
 
 vantrix_build release vantrix-render vantrix_vst3 vantrix-wav-diff
 linux_render="$root/build/release/tools/render/vantrix-render"

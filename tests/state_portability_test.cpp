@@ -1,8 +1,8 @@
 // State chunks and preset files move between the Linux and the Windows module: both write the
-// same bytes for the same sound and read each other's files bit for bit. The files in
-// tests/golden/portable/ are where the two meet: each system's test run checks that it writes
-// exactly them and reads them back exactly. VANTRIX_UPDATE_GOLDEN=1 writes them afresh instead
-// (deliberately, after a change of the formats).
+// same bytes for the same sound and read each other's files bit for bit, and a host's value
+// becomes the same real value on both. The files in tests/golden/portable/ are where the two
+// meet: each system's test run checks that it writes exactly them and reads them back exactly.
+// VANTRIX_UPDATE_GOLDEN=1 writes them afresh instead (deliberately, after a change of the formats).
 
 #include "platform/file_io.h"
 #include "platform/utf8_path.h"
@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -108,4 +110,34 @@ TEST(StatePortability, PresetFileIsTheSameOnEverySystemAndReadsBackExactly)
   EXPECT_EQ(DifferingBits(ValuesOf(*loaded), expected), std::vector<int>{});
   EXPECT_EQ(StepsOf(*loaded), StepsOf(*source));
   EXPECT_EQ(loaded->CurrentPresetPath(), path);
+}
+
+TEST(StatePortability, HostValuesBecomeTheSameRealValuesOnEverySystem)
+{
+  // Per parameter, a digest (FNV-1a) of the real value of 4097 normalised values and of the
+  // normalised value back from each: the curves' pow, exp and log must agree to the bit.
+  const auto plug = MakePlug();
+  std::string digests;
+  for (int i = 0; i < kNumParams; ++i)
+  {
+    const IParam& param = *plug->GetParam(i);
+    uint64_t hash = 14695981039346656037ull;
+    const auto add = [&](double value)
+    {
+      uint64_t bits = 0;
+      std::memcpy(&bits, &value, sizeof bits);
+      for (int byte = 0; byte < 8; ++byte)
+        hash = (hash ^ ((bits >> (8 * byte)) & 0xFF)) * 1099511628211ull;
+    };
+    for (int k = 0; k <= 4096; ++k)
+    {
+      const double real = param.RealFromNormalised(k / 4096.0);
+      add(real);
+      add(param.NormalisedFromReal(real));
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "%d %016llx\n", i, static_cast<unsigned long long>(hash));
+    digests += line;
+  }
+  ExpectGolden("conversions.txt", std::vector<uint8_t>(digests.begin(), digests.end()));
 }
