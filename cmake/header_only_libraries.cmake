@@ -1,5 +1,6 @@
-# Header-only libraries from Debian packages: SimpleIni (libsimpleini-dev), stb_image and
-# stb_truetype (libstb-dev) and nlohmann/json (nlohmann-json3-dev). Their headers need nothing but the C++ library, so a cross build uses the
+# Header-only libraries from Debian packages: SimpleIni (libsimpleini-dev), stb_image,
+# stb_truetype and, for the tests, stb_image_write (libstb-dev), and nlohmann/json
+# (nlohmann-json3-dev). Their headers need nothing but the C++ library, so a cross build uses the
 # build machine's copies as well; it takes them alone, copied into the build folder, since the
 # rest of the machine's include folder (its C library above all) must not reach the target
 # system's compiler.
@@ -10,7 +11,7 @@ file(COPY ${VANTRIX_SIMPLEINI_HEADER} DESTINATION ${VANTRIX_HEADER_COPIES}/simpl
 add_library(vantrix_simpleini INTERFACE)
 target_include_directories(vantrix_simpleini SYSTEM INTERFACE ${VANTRIX_HEADER_COPIES}/simpleini)
 
-foreach(header stb_image.h stb_truetype.h)
+foreach(header stb_image.h stb_image_write.h stb_truetype.h)
   find_file(VANTRIX_STB_${header} stb/${header} HINTS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   file(COPY ${VANTRIX_STB_${header}} DESTINATION ${VANTRIX_HEADER_COPIES}/stb/stb)
 endforeach()
