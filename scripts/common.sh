@@ -2,7 +2,7 @@
 
 VANTRIX_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsndfile1-dev   # WAV output of the offline renderer
+  libsndfile1-dev   # the tests read the renderer's WAV files with it as well
   googletest        # unit tests, built from Debian's sources
   libbenchmark-dev  # benchmarks
   libfftw3-dev      # spectra in the oscillator tests
@@ -14,17 +14,23 @@ VANTRIX_PACKAGES=(
   clang-format      # scripts/check-format.sh
 )
 
+# The Windows cross build (scripts/windows.sh) needs these as well: the mingw-w64 compilers and
+# Wine to run its tests and programs.
+VANTRIX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine64 wine)
+
+# Prints the packages of VANTRIX_PACKAGES and of the arguments that are not installed.
 vantrix_missing_packages() {
   local p
-  for p in "${VANTRIX_PACKAGES[@]}"; do
+  for p in "${VANTRIX_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
   done
 }
 
-# Installs what is missing when run as root; otherwise prints the exact command and stops.
+# Installs what is missing of VANTRIX_PACKAGES and of the packages given as arguments when run
+# as root; otherwise prints the exact command and stops.
 vantrix_ensure_packages() {
   local missing
-  missing=$(vantrix_missing_packages | tr '\n' ' ')
+  missing=$(vantrix_missing_packages "$@" | tr '\n' ' ')
   missing=${missing% }
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
@@ -40,7 +46,8 @@ vantrix_ensure_packages() {
     { apt-get update && apt-get install -y --no-install-recommends $missing; }
 }
 
-# Configures and builds one preset (release, debug, asan, tsan); optionally only some targets.
+# Configures and builds one preset (release, debug, asan, tsan, windows, windows-debug);
+# optionally only some targets.
 vantrix_build() {
   local preset=$1
   shift

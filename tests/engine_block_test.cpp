@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace
 {
@@ -28,7 +29,7 @@ protected:
 
 TEST_F(EngineBlock, SmoothingCoefficientMatchesTheOnePoleTime)
 {
-  const double expected = 1.0 - std::exp(-1000.0 / ((150.0 / (2 * M_PI)) * kRate));
+  const double expected = 1.0 - std::exp(-1000.0 / ((150.0 / (2 * std::numbers::pi)) * kRate));
   EXPECT_NEAR(host.Engine().SmoothingCoefficient(), expected, 1e-7);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace
 {
@@ -74,7 +75,7 @@ TEST(Envelope, ReleaseEndsAboutSixtyMillisecondsAfterTheNoteOff)
     env.Process();
   env.Release();
   const int n = SamplesIn(env, VX_Envelope::kRelease);
-  const double expectedMs = 50.0 * std::log(2000.0) / (2.0 * M_PI);
+  const double expectedMs = 50.0 * std::log(2000.0) / (2.0 * std::numbers::pi);
   EXPECT_NEAR(n / 44.1, expectedMs, 0.5);
   EXPECT_EQ(env.Process(), 0.0f);
 }

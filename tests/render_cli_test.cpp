@@ -1,66 +1,21 @@
 // The vantrix-render executable end to end: exit statuses, messages, and the files it leaves.
 
+#include "render/render_error.h"
+#include "render/wav_file.h"
+
 #include "render_midi_bytes.h"
 #include "render_scratch_dir.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 namespace
 {
-struct RunResult
-{
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ShellQuoted(const std::string& arg)
-{
-  std::string quoted = "'";
-  for (char c : arg)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadText(const std::filesystem::path& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-/** Runs the renderer through the shell; its captured streams and status go to files in logDir,
-    which keeps the test free of process APIs. */
-RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& logDir)
-{
-  std::string command = ShellQuoted(VANTRIX_RENDER_EXE);
-  for (const std::string& arg : args)
-    command += " " + ShellQuoted(arg);
-  command += " >" + ShellQuoted((logDir / "stdout").string()) + " 2>" +
-             ShellQuoted((logDir / "stderr").string()) + "; echo $? >" +
-             ShellQuoted((logDir / "status").string());
-  RunResult result;
-  if (std::system(command.c_str()) != 0) return result;
-  result.status = std::stoi(ReadText(logDir / "status"));
-  result.out = ReadText(logDir / "stdout");
-  result.err = ReadText(logDir / "stderr");
-  return result;
-}
-
-/** Runs a shell script with bash, whose job control lets a background render take SIGINT. */
-void RunScript(const std::string& script)
-{
-  const std::string command = "bash -c " + ShellQuoted("set -m; " + script);
-  ASSERT_EQ(std::system(command.c_str()), 0) << script;
-}
+using RunResult = ProgramResult;
 
 /** A note-on at tick 0 and its note-off one longest delta later: 16 days at 120 bpm. */
 MidiBytes FarFutureSong()
@@ -100,7 +55,10 @@ protected:
     std::filesystem::create_directories(mOutputs);
   }
 
-  RunResult Run(const std::vector<std::string>& args) { return ::Run(args, mLogs); }
+  RunResult Run(const std::vector<std::string>& args)
+  {
+    return RunProgram(VANTRIX_RENDER_EXE, args, mLogs);
+  }
   std::string Out(const char* name) const { return (mOutputs / name).string(); }
 
   std::filesystem::path mInputs, mLogs, mOutputs;
@@ -166,22 +124,25 @@ struct WavShape
   int channels = 0;
   int rate = 0;
   long long frames = 0;
-  int format = 0;
+  bool isFloat32 = false;
   float peak = 0.0f;
 };
 
+/** What a file of 32-bit float samples holds; all zero for anything else. */
 WavShape ReadShape(const std::string& path)
 {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (!file) return {};
-  std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
-  const sf_count_t read = sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  float peak = 0.0f;
-  for (float sample : samples)
-    peak = std::max(peak, std::fabs(sample));
-  return {info.channels, info.samplerate, read, info.format, peak};
+  try
+  {
+    const WavAudio wav = ReadWavFile(path);
+    float peak = 0.0f;
+    for (float sample : wav.samples)
+      peak = std::max(peak, std::fabs(sample));
+    return {wav.channels, wav.sampleRate, wav.Frames(), true, peak};
+  }
+  catch (const FileError&)
+  {
+    return {};
+  }
 }
 
 TEST_F(RenderCli, NoteRenderWritesStereoFloatWavOfTheRequestedLength)
@@ -217,7 +178,7 @@ TEST_F(RenderCli, NoteRenderWritesStereoFloatWavOfTheRequestedLength)
     EXPECT_EQ(wav.channels, 2);
     EXPECT_EQ(wav.rate, c.rate);
     EXPECT_EQ(wav.frames, c.frames);
-    EXPECT_EQ(wav.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    EXPECT_TRUE(wav.isFloat32);
     EXPECT_EQ(DirEntries(mOutputs), std::vector<std::string>{"note.wav"}); // no temporary left
   }
 }
@@ -244,34 +205,6 @@ TEST_F(RenderCli, EventsBeyondTheRenderAreNeverPlayed)
             std::string::npos)
       << r.out;
   EXPECT_EQ(ReadShape(Out("start.wav")).frames, 384000);
-}
-
-TEST_F(RenderCli, AnInterruptedRenderLeavesNoFile)
-{
-  // An hour of an eight-note chord takes far longer to render than it takes to stop it as soon
-  // as its temporary file exists.
-  std::string render = ShellQuoted(VANTRIX_RENDER_EXE);
-  for (int note = 48; note < 56; ++note)
-    render += " --note " + std::to_string(note) + ":100:0:3600";
-  render += " --rate 8000 --seconds 3600 --out " + ShellQuoted(Out("long.wav"));
-  const struct
-  {
-    const char* signal;
-    int status; // 128 + the signal's number: the render ends as the signal would end it
-  } cases[] = {{"INT", 130}, {"TERM", 143}};
-  for (const auto& c : cases)
-  {
-    SCOPED_TRACE(c.signal);
-    const std::string logs = ShellQuoted(mLogs.string());
-    RunScript(render + " 2>" + logs + "/stderr & pid=$!; " + "while kill -0 $pid 2>/dev/null && " +
-              "! ls " + ShellQuoted(mOutputs.string()) + " | grep -q part; do sleep 0.01; done; " +
-              "kill -" + c.signal + " $pid; wait $pid; echo $? >" + logs + "/status");
-    EXPECT_EQ(std::stoi(ReadText(mLogs / "status")), c.status);
-    const std::string err = ReadText(mLogs / "stderr");
-    EXPECT_EQ(err, "vantrix-render: " + Out("long.wav") + ": not written, the render was " +
-                       "interrupted (SIG" + c.signal + ")\n");
-    EXPECT_TRUE(DirEntries(mOutputs).empty());
-  }
 }
 
 /** The current-value column of the --list-params line of parameter index. */

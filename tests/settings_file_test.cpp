@@ -236,6 +236,16 @@ TEST(SettingsFileNumbers, DecimalTextOnly)
   EXPECT_EQ(PreferenceNumberText(2.0f), "2.000000");
 }
 
+#if defined(_WIN32)
+TEST(SettingsFolder, FollowsTheLocalAppDataFolder)
+{
+  // The system names the folder in the environment of every process as well.
+  const char* localAppData = std::getenv("LOCALAPPDATA");
+  ASSERT_NE(localAppData, nullptr);
+  EXPECT_EQ(SettingsFile::UserFolder("Ostryn Vantrix"),
+            std::string(localAppData) + "\\Ostryn Vantrix");
+}
+#else
 TEST(SettingsFolder, FollowsTheXdgConfigFolder)
 {
   // The tests run with XDG_CONFIG_HOME set to a folder of the build, so that no test touches the
@@ -248,3 +258,4 @@ TEST(SettingsFolder, FollowsTheXdgConfigFolder)
   ASSERT_FALSE(base.empty());
   EXPECT_EQ(SettingsFile::UserFolder("Ostryn Vantrix"), base + "/Ostryn Vantrix");
 }
+#endif

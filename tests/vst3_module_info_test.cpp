@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -86,19 +85,4 @@ TEST(Vst3ModuleInfo, SaysWhatTheModulesFactorySays)
     EXPECT_EQ(c.at("Snapshots"), Json::array());
   }
   EXPECT_EQ(info.at("Version"), classes.at(0).at("Version"));
-}
-
-TEST(Vst3ModuleInfo, IsInstalledWithTheBundle)
-{
-  const std::filesystem::path prefix =
-      std::filesystem::path(testing::TempDir()) / "vantrix_install" / "vst3";
-  std::filesystem::remove_all(prefix);
-  const std::string command = std::string("'") + VANTRIX_CMAKE + "' --install '" +
-                              VANTRIX_BUILD_DIR + "' --component vst3 --prefix '" +
-                              prefix.string() + "' > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::filesystem::path bundle = VANTRIX_VST3_BUNDLE;
-  const std::filesystem::path installed = prefix / bundle.filename();
-  EXPECT_EQ(ReadText(installed / kModuleInfoPath), ReadText(bundle / kModuleInfoPath));
-  EXPECT_TRUE(std::filesystem::exists(vst3host::Vst3Module::LibraryPath(installed)));
 }

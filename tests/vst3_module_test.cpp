@@ -24,6 +24,25 @@ std::string Text(const char16* text, std::size_t capacity = 128)
   return Utf8FromUtf16(text, capacity);
 }
 
+// The entry and exit calls of this system's modules; the other system's names must not appear.
+#if defined(_WIN32)
+constexpr const char* kEntryName = "InitDll";
+constexpr const char* kExitName = "ExitDll";
+constexpr const char* kOtherSystemsEntryName = "ModuleEntry";
+bool CallEntry(const DynamicLibrary& library)
+{
+  return reinterpret_cast<bool (*)()>(library.Symbol(kEntryName))();
+}
+#else
+constexpr const char* kEntryName = "ModuleEntry";
+constexpr const char* kExitName = "ModuleExit";
+constexpr const char* kOtherSystemsEntryName = "InitDll";
+bool CallEntry(const DynamicLibrary& library)
+{
+  return reinterpret_cast<bool (*)(void*)>(library.Symbol(kEntryName))(library.NativeHandle());
+}
+#endif
+
 ParameterInfo InfoOfId(IEditController& controller, ParamID id)
 {
   for (int32 i = 0; i < controller.getParameterCount(); ++i)
@@ -41,13 +60,12 @@ TEST(Vst3Module, ExportsTheEntryPointsAndRefusesAnUnmatchedExit)
 {
   DynamicLibrary library;
   ASSERT_TRUE(library.Open(vst3host::Vst3Module::LibraryPath(VANTRIX_VST3_BUNDLE)));
-  for (const char* name : {"GetPluginFactory", "ModuleEntry", "ModuleExit"})
-    EXPECT_NE(library.Symbol(name), nullptr) << name;
-  EXPECT_EQ(library.Symbol("InitDll"), nullptr);
+  for (const char* name : {"GetPluginFactory", kEntryName, kExitName})
+    ASSERT_NE(library.Symbol(name), nullptr) << name;
+  EXPECT_EQ(library.Symbol(kOtherSystemsEntryName), nullptr);
 
-  const auto entry = reinterpret_cast<bool (*)(void*)>(library.Symbol("ModuleEntry"));
-  const auto exit = reinterpret_cast<bool (*)()>(library.Symbol("ModuleExit"));
-  EXPECT_TRUE(entry(library.NativeHandle()));
+  const auto exit = reinterpret_cast<bool (*)()>(library.Symbol(kExitName));
+  EXPECT_TRUE(CallEntry(library));
   EXPECT_TRUE(exit());
   EXPECT_FALSE(exit()) << "an exit without an entry";
 }

@@ -4,6 +4,7 @@
 
 #include "host/bus_layout.h"
 #include "host/vst3_processing.h"
+#include "platform/ui_thread_timer.h"
 #include "plugin/byte_chunk.h"
 #include "plugin/message_queue.h"
 #include "plugin/parameter_set.h"
@@ -561,6 +562,20 @@ TEST(Vst3Processing, DeactivatedOutputBusStaysSilent)
   EXPECT_EQ(peak, 0.0);
 }
 
+namespace
+{
+/** The modulation wheel's value in the state the plug-in gives the host. */
+double ModWheelInState(Vst3TestHost& host)
+{
+  const auto scratch = std::make_unique<Vantrix>(std::string_view());
+  IByteChunk chunk;
+  const std::vector<uint8_t> state = host.GetState();
+  chunk.PutBytes(state.data(), static_cast<int>(state.size()));
+  scratch->ReadState(chunk, 0);
+  return scratch->GetParam(kModWheel)->Value();
+}
+} // namespace
+
 TEST(Vst3Processing, IdleTimerRunsOnTheHostsRunLoopAndDrainsHostMidi)
 {
   Vst3TestHost host("vantrix tests", true);
@@ -569,18 +584,21 @@ TEST(Vst3Processing, IdleTimerRunsOnTheHostsRunLoopAndDrainsHostMidi)
   host.Changes().Add(65539, 0, 1.0); // modulation wheel to the top
   host.Process(64);
 
-  const auto modWheelInState = [&]
-  {
-    const auto scratch = std::make_unique<Vantrix>(std::string_view());
-    IByteChunk chunk;
-    const std::vector<uint8_t> state = host.GetState();
-    chunk.PutBytes(state.data(), static_cast<int>(state.size()));
-    scratch->ReadState(chunk, 0);
-    return scratch->GetParam(kModWheel)->Value();
-  };
-  EXPECT_EQ(modWheelInState(), 0.0) << "nothing drained before a tick";
+  EXPECT_EQ(ModWheelInState(host), 0.0) << "nothing drained before a tick";
   host.App().TickTimers();
-  EXPECT_EQ(modWheelInState(), 1.0) << "with no editor, the wheel's value follows the host's";
+  EXPECT_EQ(ModWheelInState(host), 1.0) << "with no editor, the wheel's value follows the host's";
+}
+
+TEST(Vst3Processing, IdleTimerWithoutARunLoopDrainsHostMidiAllTheSame)
+{
+  // On Windows the tick comes through this thread's message loop, elsewhere from a thread of
+  // the timer's own.
+  Vst3TestHost host;
+  ASSERT_TRUE(host.Start(44100.0, 64));
+  host.Changes().Add(65539, 0, 1.0);
+  host.Process(64);
+  EXPECT_TRUE(
+      RunUiMessagesUntil([&] { return ModWheelInState(host) == 1.0; }, std::chrono::seconds(10)));
 }
 
 TEST(Vst3Processing, TerminateStopsTheIdleTimer)

@@ -2,11 +2,11 @@
 // and through the built-in instrument give the same samples, and the same state files.
 
 #include "render_scratch_dir.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -20,23 +20,11 @@ Bytes ReadBytes(const std::filesystem::path& path)
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string ShellQuoted(const std::string& text)
-{
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 /** Runs vantrix-render: each render is a process of its own, as the instrument's random
     generators draw their seeds from a process-wide sequence. True on exit status 0. */
 bool RunRender(const std::vector<std::string>& args)
 {
-  std::string command = ShellQuoted(VANTRIX_RENDER_EXE);
-  for (const std::string& arg : args)
-    command += " " + ShellQuoted(arg);
-  command += " > /dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+  return RunProgramQuietly(VANTRIX_RENDER_EXE, args);
 }
 
 /** The sample bytes of a WAV file: its "data" chunk (the header carries a time stamp). */

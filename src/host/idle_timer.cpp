@@ -70,11 +70,13 @@ void IdleTimer::Start(ComPtr<IRunLoop> runLoop)
     }
     handler->release();
   }
+  if (mUiTimer.Start(kInterval, [this] { mPlug.OnIdleTimer(); })) return;
   mOwnTimer.Start(kInterval, [this] { mPlug.DrainMidiToEditor(); });
 }
 
 void IdleTimer::Stop()
 {
+  mUiTimer.Stop();
   mOwnTimer.Stop();
   if (mHandler)
   {

@@ -1,5 +1,8 @@
 #include "platform/file_io.h"
 
+#include "platform/utf8_path.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -9,17 +12,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-fs::path PathFromUtf8(std::string_view utf8)
-{
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8FromPath(const fs::path& path)
-{
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 /** What the last failed stream operation left in errno, or a plain input/output error. */
 std::error_code LastStreamError()
@@ -125,6 +117,21 @@ std::error_code CreateFolders(std::string_view utf8Path)
   std::error_code ec;
   fs::create_directories(PathFromUtf8(utf8Path), ec);
   return ec;
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view utf8Folder, std::error_code& error)
+{
+  std::vector<FolderEntry> entries;
+  fs::directory_iterator it(PathFromUtf8(utf8Folder), error);
+  for (; !error && it != fs::directory_iterator(); it.increment(error))
+  {
+    std::error_code typeError;
+    entries.push_back({Utf8FromPath(it->path().filename()), it->is_directory(typeError)});
+  }
+  if (error) return {};
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return entries;
 }
 
 std::string JoinPath(std::string_view utf8Folder, std::string_view utf8Name)

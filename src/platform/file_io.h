@@ -26,5 +26,16 @@ std::error_code WriteFileBytes(std::string_view utf8Path, std::span<const uint8_
 /** Creates the folder and any missing parents; an existing folder is not an error. */
 std::error_code CreateFolders(std::string_view utf8Path);
 
+/** One entry of a folder. */
+struct FolderEntry
+{
+  std::string name; // UTF-8, without the folder
+  bool isFolder = false;
+};
+
+/** The entries of the folder, sorted by name, or an empty list with the reason in error (no such
+    folder, not a folder, no permission). */
+std::vector<FolderEntry> ListFolder(std::string_view utf8Folder, std::error_code& error);
+
 /** folder and name joined with the system's path separator. */
 std::string JoinPath(std::string_view utf8Folder, std::string_view utf8Name);

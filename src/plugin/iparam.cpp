@@ -1,5 +1,7 @@
 #include "plugin/iparam.h"
 
+#include "dsp/portable_math.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -76,29 +78,30 @@ Shape::ECurve ShapePowCurve::CurveKind() const
 
 double ShapePowCurve::ToReal(double n, const IParam& param) const
 {
-  return param.Min() + (param.Max() - param.Min()) * std::pow(n, mExponent);
+  // Portable functions: a host's value gives the same real value on every system.
+  return param.Min() + (param.Max() - param.Min()) * PortablePow(n, mExponent);
 }
 
 double ShapePowCurve::ToNormalised(double v, const IParam& param) const
 {
-  return std::pow((v - param.Min()) / (param.Max() - param.Min()), 1.0 / mExponent);
+  return PortablePow((v - param.Min()) / (param.Max() - param.Min()), 1.0 / mExponent);
 }
 
 void ShapeExp::Prepare(const IParam& param)
 {
   const double m = param.Min() > 0.0 ? param.Min() : 1e-8;
-  mAdd = std::log(m);
-  mMul = std::log(param.Max() / m);
+  mAdd = PortableLog(m);
+  mMul = PortableLog(param.Max() / m);
 }
 
 double ShapeExp::ToReal(double n, const IParam&) const
 {
-  return std::exp(mAdd + n * mMul);
+  return PortableExp(mAdd + n * mMul);
 }
 
 double ShapeExp::ToNormalised(double v, const IParam&) const
 {
-  return (std::log(v) - mAdd) / mMul;
+  return (PortableLog(v) - mAdd) / mMul;
 }
 
 // --- Initialisers ---------------------------------------------------------------------------

@@ -20,7 +20,8 @@ namespace
 {
 constexpr const char* kFileName = "settings.ini";
 
-/** Collects the document's text with CRLF line ends, whatever the system's own. */
+/** Collects the document's text with CRLF line ends, whatever the system's own: the library
+    ends lines with LF on Linux and with CRLF already on Windows. */
 class CrlfTextWriter : public CSimpleIniA::OutputWriter
 {
 public:
@@ -29,7 +30,7 @@ public:
   {
     for (; *piece; ++piece)
     {
-      if (*piece == '\n') mText += '\r';
+      if (*piece == '\n' && !mText.ends_with('\r')) mText += '\r';
       mText += *piece;
     }
   }

@@ -1,5 +1,7 @@
 #include "plugin/state_codec.h"
 
+#include "dsp/portable_math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,7 +21,8 @@ bool IsOneOf(int index, const std::array<int, N>& indices)
   return std::find(indices.begin(), indices.end(), index) != indices.end();
 }
 
-// The old set's curves, expressed in the current set's normalised values.
+// The old set's curves, expressed in the current set's normalised values (with the portable
+// pow, so that an old song loads to the same values on every system).
 double SignedSquare(double x)
 {
   const double s = 2.0 * (x - 0.5);
@@ -27,11 +30,11 @@ double SignedSquare(double x)
 }
 double SquaredToTwoFifths(double x)
 {
-  return std::pow(x * x, 0.4);
+  return PortablePow(x * x, 0.4);
 }
 double CubedToTwoSevenths(double x)
 {
-  return std::pow(x * x * x, kTwoSevenths);
+  return PortablePow(x * x * x, kTwoSevenths);
 }
 // The old set held tempo divisions inside the rate knobs: 20 entries for the LFOs and the
 // arpeggiator, 17 for the delay time.

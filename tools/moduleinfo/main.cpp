@@ -5,6 +5,7 @@
 
 #include "host/vst3_factory.h"
 #include "module_info_json.h"
+#include "platform/command_line.h"
 #include "platform/file_io.h"
 
 #include <cstdio>
@@ -23,14 +24,16 @@ int Fail(const std::string& message)
 
 int main(int argc, char** argv)
 {
-  if (argc != 3) return Fail("usage: vantrix-moduleinfo NAME OUT.json");
-  const std::string out = argv[2];
+  // UTF-8 arguments: on Windows (the cross build runs this under Wine) argv has the code page's.
+  const std::vector<std::string> args = CommandLineArguments(argc, argv);
+  if (args.size() != 2) return Fail("usage: vantrix-moduleinfo NAME OUT.json");
+  const std::string& out = args[1];
   std::string json;
   try
   {
     const ComPtr<vst3::IPluginFactory> factory =
         ComPtr<vst3::IPluginFactory>::Adopt(Vst3Factory::Shared());
-    json = ModuleInfoJson(*factory.Get(), argv[1]);
+    json = ModuleInfoJson(*factory.Get(), args[0]);
   }
   catch (const std::exception& e)
   {

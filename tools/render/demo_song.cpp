@@ -1,5 +1,6 @@
 #include "render/demo_song.h"
 
+#include "platform/utf8_path.h"
 #include "render/render_error.h"
 
 namespace
@@ -26,5 +27,6 @@ DemoSong FindDemoSong(const std::filesystem::path& executable)
   for (const std::filesystem::path& dir : {installed, sourceTree})
     if (const DemoSong song = SongIn(dir); IsComplete(song)) return song;
   throw FileError("demo song (demo.mid and demo.params) not found in " +
-                  installed.lexically_normal().string() + " nor in " + sourceTree.string());
+                  Utf8FromPath(installed.lexically_normal()) + " nor in " +
+                  Utf8FromPath(sourceTree));
 }

@@ -1,5 +1,6 @@
 // vantrix-render: renders the instrument offline from a MIDI file or single notes into a WAV.
 
+#include "platform/command_line.h"
 #include "platform/executable_path.h"
 #include "render/render_command.h"
 #include "render/render_error.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv)
 {
   try
   {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> utf8Args = CommandLineArguments(argc, argv);
+    const std::vector<std::string_view> args(utf8Args.begin(), utf8Args.end());
     RunRenderCommand(ParseRenderOptions(args), ExecutablePath(argv[0]), std::cout);
     std::cout.flush();
     if (!std::cout) return Report("cannot write to standard output", kFileErrorStatus);

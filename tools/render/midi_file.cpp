@@ -1,5 +1,6 @@
 #include "render/midi_file.h"
 
+#include "platform/utf8_path.h"
 #include "render/render_error.h"
 
 #include <algorithm>
@@ -287,7 +288,7 @@ MidiFile ParseMidiFile(std::span<const uint8_t> bytes, const std::string& name)
 
 MidiFile ReadMidiFile(const std::filesystem::path& path)
 {
-  const std::string name = path.string();
+  const std::string name = Utf8FromPath(path);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw FileError(name + ": no such file");
   if (std::filesystem::is_directory(path, ec))

@@ -1,5 +1,6 @@
 #include "render/param_assignment.h"
 
+#include "platform/utf8_path.h"
 #include "plugin/plug_processor.h"
 #include "render/number_text.h"
 #include "render/render_error.h"
@@ -46,7 +47,7 @@ ParamAssignment ParseAssignment(std::string_view text, std::string origin)
 
 std::vector<ParamAssignment> ReadParamsFile(const std::filesystem::path& path)
 {
-  const std::string name = path.string();
+  const std::string name = Utf8FromPath(path);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw FileError(name + ": no such file");
   if (std::filesystem::is_directory(path, ec))

@@ -1,5 +1,6 @@
 #include "render/render_command.h"
 
+#include "platform/utf8_path.h"
 #include "render/demo_song.h"
 #include "render/interrupt_catcher.h"
 #include "render/number_text.h"
@@ -140,7 +141,7 @@ void Render(const RenderOptions& options, auto& host, const RenderPlan& plan, st
   char summary[128];
   std::snprintf(summary, sizeof(summary), ": %.2f s, %d Hz, stereo 32-bit float, peak ",
                 static_cast<double>(frames) / options.sampleRate, options.sampleRate);
-  out << "wrote " << options.out->string() << summary << PeakText(peak) << '\n';
+  out << "wrote " << Utf8FromPath(*options.out) << summary << PeakText(peak) << '\n';
 }
 /** The same sound and score through the VST3 module at options.plugin: the sound is settled
     on a scratch instance exactly as above, then handed to the module (see Vst3Host), and the

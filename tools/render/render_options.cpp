@@ -1,6 +1,7 @@
 #include "render/render_options.h"
 
 #include "host/vst3_processing.h"
+#include "platform/utf8_path.h"
 #include "render/number_text.h"
 #include "render/render_error.h"
 
@@ -141,15 +142,15 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args)
   ArgumentCursor cursor(args);
   using Handler = std::function<void()>;
   const std::map<std::string_view, Handler> handlers = {
-      {"--midi", [&] { o.midiFile = std::filesystem::path(cursor.Value()); }},
+      {"--midi", [&] { o.midiFile = PathFromUtf8(cursor.Value()); }},
       {"--note", [&] { o.notes.push_back(ParseNoteSpec(cursor.Value())); }},
       {"--set", [&] { o.assignments.push_back(ParseAssignment(cursor.Value(), "--set")); }},
-      {"--params", [&] { o.paramsFiles.emplace_back(cursor.Value()); }},
-      {"--state-in", [&] { o.stateIn = std::filesystem::path(cursor.Value()); }},
-      {"--preset", [&] { o.preset = std::filesystem::path(cursor.Value()); }},
-      {"--save-preset", [&] { o.savePreset = std::filesystem::path(cursor.Value()); }},
-      {"--state-out", [&] { o.stateOut = std::filesystem::path(cursor.Value()); }},
-      {"--plugin", [&] { o.plugin = std::filesystem::path(cursor.Value()); }},
+      {"--params", [&] { o.paramsFiles.push_back(PathFromUtf8(cursor.Value())); }},
+      {"--state-in", [&] { o.stateIn = PathFromUtf8(cursor.Value()); }},
+      {"--preset", [&] { o.preset = PathFromUtf8(cursor.Value()); }},
+      {"--save-preset", [&] { o.savePreset = PathFromUtf8(cursor.Value()); }},
+      {"--state-out", [&] { o.stateOut = PathFromUtf8(cursor.Value()); }},
+      {"--plugin", [&] { o.plugin = PathFromUtf8(cursor.Value()); }},
       {"--rate", [&] { o.sampleRate = IntegerIn("--rate", cursor.Value(), kMinRate, kMaxRate); }},
       {"--block", [&]
        { o.blockSize = IntegerIn("--block", cursor.Value(), 1, Vst3Processing::kMaxBlockSize); }},
@@ -158,7 +159,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args)
        [&] { o.seconds = DecimalIn("--seconds", cursor.Value(), 0.0, kMaxRenderSeconds, false); }},
       {"--tail",
        [&] { o.tail = DecimalIn("--tail", cursor.Value(), 0.0, kMaxRenderSeconds, true); }},
-      {"--out", [&] { o.out = std::filesystem::path(cursor.Value()); }},
+      {"--out", [&] { o.out = PathFromUtf8(cursor.Value()); }},
       {"--demo", [&] { o.demo = true; }},
       {"--list-params", [&] { o.listParams = true; }},
       {"--help", [&] { o.help = true; }},

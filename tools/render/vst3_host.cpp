@@ -1,6 +1,7 @@
 #include "render/vst3_host.h"
 
 #include "host/vst3_state.h"
+#include "platform/utf8_path.h"
 #include "plugin/byte_chunk.h"
 #include "plugin/vantrix.h"
 #include "render/render_error.h"
@@ -34,14 +35,14 @@ Vst3Host::Vst3Host(const std::filesystem::path& bundle, int sampleRate, int bloc
     : mSampleRate(sampleRate), mBlockSize(blockSize), mModule(bundle)
 {
   const std::optional<PClassInfo> audioClass = mModule.FindAudioModuleClass();
-  if (!audioClass) throw FileError("\"" + bundle.string() + "\": no audio module class");
+  if (!audioClass) throw FileError("\"" + Utf8FromPath(bundle) + "\": no audio module class");
   try
   {
     mInstance = std::make_unique<vst3host::Vst3Instance>(mModule, audioClass->cid, mHostApp);
   }
   catch (const FileError& e)
   {
-    throw FileError("\"" + bundle.string() + "\": " + e.what());
+    throw FileError("\"" + Utf8FromPath(bundle) + "\": " + e.what());
   }
   for (std::vector<float>& channel : mOutput)
     channel.resize(static_cast<std::size_t>(blockSize));

@@ -1,6 +1,7 @@
 #include "render/vst3_module.h"
 
 #include "host/vst3/vst3_component.h"
+#include "platform/utf8_path.h"
 #include "render/render_error.h"
 #include "render/vst3_host_objects.h"
 
@@ -12,12 +13,36 @@ namespace vst3host
 {
 namespace
 {
-// The folder of a bundle's library on this platform.
+// Where a bundle keeps its library on this system, and the entry points around the factory: on
+// Windows InitDll and ExitDll without arguments, on Linux ModuleEntry with the library's handle
+// and ModuleExit.
+#if defined(_WIN32)
+constexpr const char* kBundleArchitectureFolder = "Contents/x86_64-win";
+constexpr const char* kLibraryExtension = ".vst3";
+constexpr const char* kEntryName = "InitDll";
+constexpr const char* kExitName = "ExitDll";
+bool EnterModule(const DynamicLibrary& library)
+{
+  using EntryProc = bool (*)();
+  const auto entry = reinterpret_cast<EntryProc>(library.Symbol(kEntryName));
+  return entry && entry();
+}
+#else
 constexpr const char* kBundleArchitectureFolder = "Contents/x86_64-linux";
+constexpr const char* kLibraryExtension = ".so";
+constexpr const char* kEntryName = "ModuleEntry";
+constexpr const char* kExitName = "ModuleExit";
+bool EnterModule(const DynamicLibrary& library)
+{
+  using EntryProc = bool (*)(void*);
+  const auto entry = reinterpret_cast<EntryProc>(library.Symbol(kEntryName));
+  return entry && entry(library.NativeHandle());
+}
+#endif
 
 std::string Quoted(const std::filesystem::path& path)
 {
-  return "\"" + path.string() + "\"";
+  return "\"" + Utf8FromPath(path) + "\"";
 }
 } // namespace
 
@@ -27,7 +52,8 @@ std::filesystem::path Vst3Module::LibraryPath(const std::filesystem::path& bundl
   if (!std::filesystem::is_directory(bundle, ec)) return bundle;
   std::filesystem::path folder = bundle;
   if (!folder.has_filename()) folder = folder.parent_path(); // "X.vst3/"
-  return bundle / kBundleArchitectureFolder / folder.filename().replace_extension(".so");
+  return bundle / kBundleArchitectureFolder /
+         folder.filename().replace_extension(kLibraryExtension);
 }
 
 Vst3Module::Vst3Module(const std::filesystem::path& path)
@@ -40,14 +66,13 @@ Vst3Module::Vst3Module(const std::filesystem::path& path)
   if (!mLibrary.Open(library))
     throw FileError(Quoted(library) + ": cannot load: " + mLibrary.Error());
 
-  using EntryProc = bool (*)(void*);
-  const auto entry = reinterpret_cast<EntryProc>(mLibrary.Symbol("ModuleEntry"));
   const auto getFactory = reinterpret_cast<GetFactoryProc>(mLibrary.Symbol("GetPluginFactory"));
-  if (!entry || !getFactory)
-    throw FileError(Quoted(library) + ": not a VST3 module (no ModuleEntry or GetPluginFactory)");
-  if (!entry(mLibrary.NativeHandle()))
-    throw FileError(Quoted(library) + ": the module refused to start (ModuleEntry)");
-  mExit = reinterpret_cast<ExitProc>(mLibrary.Symbol("ModuleExit"));
+  if (!mLibrary.Symbol(kEntryName) || !getFactory)
+    throw FileError(Quoted(library) + ": not a VST3 module (no " + kEntryName +
+                    " or GetPluginFactory)");
+  if (!EnterModule(mLibrary))
+    throw FileError(Quoted(library) + ": the module refused to start (" + kEntryName + ")");
+  mExit = reinterpret_cast<ExitProc>(mLibrary.Symbol(kExitName));
   mFactory = ComPtr<IPluginFactory>::Adopt(getFactory());
   if (!mFactory) throw FileError(Quoted(library) + ": the module has no factory");
 }

@@ -1,11 +1,27 @@
 #pragma once
-// Writing the rendered audio as a 32-bit float WAV file. The data goes into a temporary file
-// beside the target, which replaces the target only once everything is written, so a failed or
-// interrupted render never leaves a partial WAV under the requested name.
+// 32-bit float WAV files. Writing: the data goes into a temporary file beside the target, which
+// replaces the target only once everything is written, so a failed or interrupted render never
+// leaves a partial WAV under the requested name. Reading: the files this writer makes, and any
+// other RIFF WAVE file of 32-bit float samples.
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
-#include <sndfile.h>
+/** The audio of a WAV file. */
+struct WavAudio
+{
+  int sampleRate = 0;
+  int channels = 0;
+  std::vector<float> samples; // interleaved
+  std::int64_t Frames() const { return channels > 0 ? std::ssize(samples) / channels : 0; }
+};
+
+/** Reads a 32-bit float WAV file chunk by chunk (in any order, odd sizes padded). Throws
+    FileError naming path and what is wrong. */
+WavAudio ReadWavFile(const std::filesystem::path& path);
 
 class WavFileWriter
 {
@@ -24,9 +40,13 @@ public:
 
 private:
   [[noreturn]] void Fail(const std::string& problem);
+  void WriteHeader();
 
   std::filesystem::path mPath;
   std::filesystem::path mTempPath;
-  SNDFILE* mFile = nullptr;
+  std::ofstream mFile;
+  int mSampleRate;
+  int mChannels;
+  std::uint64_t mFrames = 0;
   bool mCommitted = false;
 };

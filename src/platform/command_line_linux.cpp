@@ -1,0 +1,6 @@
+#include "platform/command_line.h"
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv)
+{
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
