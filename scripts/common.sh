@@ -12,19 +12,26 @@ VANTRIX_PACKAGES=(
   fonts-texgyre fonts-roboto-unhinted fonts-dseg # fonts embedded in the editor
   clang libclang-rt-14-dev # the clang build and the libFuzzer targets (scripts/fuzz.sh)
   clang-format      # scripts/check-format.sh
+  dpkg-dev          # the Debian package's dependencies, found by dpkg-shlibdeps (scripts/package.sh)
 )
 
+# scripts/render-presets.sh needs these as well: sox draws the spectrograms and ImageMagick sets
+# them on one page.
+VANTRIX_AUDITION_PACKAGES=(sox imagemagick)
+
+# Prints the packages of VANTRIX_PACKAGES and of the arguments that are not installed.
 vantrix_missing_packages() {
   local p
-  for p in "${VANTRIX_PACKAGES[@]}"; do
+  for p in "${VANTRIX_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
   done
 }
 
-# Installs what is missing when run as root; otherwise prints the exact command and stops.
+# Installs what is missing of VANTRIX_PACKAGES and of the packages given as arguments when run
+# as root; otherwise prints the exact command and stops.
 vantrix_ensure_packages() {
   local missing
-  missing=$(vantrix_missing_packages | tr '\n' ' ')
+  missing=$(vantrix_missing_packages "$@" | tr '\n' ' ')
   missing=${missing% }
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
