@@ -30,11 +30,13 @@ const std::filesystem::path kBank = kBundle / "Contents" / "Resources" / "Preset
 // A musician's levels: a chord or a line peaks between these, in dB below full scale.
 constexpr double kLowestPeakDb = -12.0;
 constexpr double kHighestPeakDb = -1.0;
-// After the last note, the sound has fallen this far below its peak by the end of the tail.
-constexpr double kTailSeconds = 1.5;
+// A second after the last note, the sound has fallen this far below its peak.
+constexpr double kTailSeconds = 1.0;
 constexpr double kTailWindowSeconds = 0.25;
 constexpr double kMinTailDropDb = 20.0;
-constexpr int kRate = 44100;
+// The lowest common rate renders the bank quickest; the voices run at four times the rate, so
+// the levels come within a decibel or two of those at 44.1 or 48 kHz.
+constexpr int kRate = 22050;
 constexpr int kBlockSize = 256;
 
 struct FactoryPreset
