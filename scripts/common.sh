@@ -12,11 +12,15 @@ VANTRIX_PACKAGES=(
   fonts-texgyre fonts-roboto-unhinted fonts-dseg # fonts embedded in the editor
   clang libclang-rt-14-dev # the clang build and the libFuzzer targets (scripts/fuzz.sh)
   clang-format      # scripts/check-format.sh
+  dpkg-dev          # the Debian package's dependencies, found by dpkg-shlibdeps (scripts/package.sh)
 )
 
 # The Windows cross build (scripts/windows.sh) needs these as well: the mingw-w64 compilers and
 # Wine to run its tests and programs.
 VANTRIX_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine64 wine)
+# scripts/render-presets.sh needs these as well: sox draws the spectrograms and ImageMagick sets
+# them on one page.
+VANTRIX_AUDITION_PACKAGES=(sox imagemagick)
 
 # Prints the packages of VANTRIX_PACKAGES and of the arguments that are not installed.
 vantrix_missing_packages() {

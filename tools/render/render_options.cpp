@@ -2,10 +2,10 @@
 
 #include "host/vst3_processing.h"
 #include "platform/utf8_path.h"
+#include "render/note_name.h"
 #include "render/number_text.h"
 #include "render/render_error.h"
 
-#include <cctype>
 #include <functional>
 #include <map>
 
@@ -40,25 +40,6 @@ int IntegerIn(const std::string& option, std::string_view text, int low, int hig
     throw UsageError(option + ": bad number " + Quoted(text) + " (expected an integer from " +
                      std::to_string(low) + " to " + std::to_string(high) + ")");
   return static_cast<int>(*value);
-}
-
-/** A note name such as C4 (60), F#3 or Bb2: letter, optional '#' or 'b', octave. */
-std::optional<int> NoteNumberFromName(std::string_view text)
-{
-  static constexpr int kPitchClass[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
-  if (text.empty()) return std::nullopt;
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  if (letter < 'A' || letter > 'G') return std::nullopt;
-  int pitch = kPitchClass[letter - 'A'];
-  std::string_view rest = text.substr(1);
-  if (!rest.empty() && (rest[0] == '#' || rest[0] == 'b'))
-  {
-    pitch += rest[0] == '#' ? 1 : -1;
-    rest.remove_prefix(1);
-  }
-  const std::optional<long long> octave = ParseInteger(rest);
-  if (!octave || *octave < -1 || *octave > 9) return std::nullopt;
-  return static_cast<int>((*octave + 1) * 12 + pitch);
 }
 
 std::vector<std::string_view> SplitFields(std::string_view text, char separator)
