@@ -12,6 +12,7 @@ VANTRIX_PACKAGES=(
   fonts-texgyre fonts-roboto-unhinted fonts-dseg # fonts embedded in the editor
   clang libclang-rt-14-dev # the clang build and the libFuzzer targets (scripts/fuzz.sh)
   clang-format      # scripts/check-format.sh
+  valgrind          # bench/instructions.sh counts instructions with callgrind
 )
 
 vantrix_missing_packages() {
