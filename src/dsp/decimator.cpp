@@ -57,7 +57,7 @@ float VX_Decimator::ProcessHeld(float first, float second)
   { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
   if (same(first, mHeldPair[0]) && same(second, mHeldPair[1]))
   {
-    if (mHeldCalls >= kNumSideTaps) return mHeldOutput;
+    if (IsHeld()) return mHeldOutput;
     ++mHeldCalls;
   }
   else

@@ -17,6 +17,9 @@ public:
   /** Process for a caller whose input may stand still (the mix without a voice): a pair that
    *  repeated often enough costs nothing. See mHeldCalls. */
   float ProcessHeld(float first, float second);
+  /** Whether ProcessHeld with the last pair again returns HeldOutput without computing. */
+  bool IsHeld() const { return mHeldCalls >= kNumSideTaps; }
+  float HeldOutput() const { return mHeldOutput; }
   /** Forgets all past input. */
   void Clear();
 

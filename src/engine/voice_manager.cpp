@@ -301,6 +301,8 @@ void VX_VoiceManager::Decimate(float& left, float& right)
   // then cost nothing.
   const auto decimateSilence = [](VX_Decimator* stages)
   {
+    // Once the first stage's output stands still, the second stage is held on that pair.
+    if (stages[0].IsHeld() && stages[1].IsHeld()) return stages[1].HeldOutput() * 0.25f;
     const float first = stages[0].ProcessHeld(0.0f, 0.0f);
     const float second = stages[0].ProcessHeld(0.0f, 0.0f);
     return stages[1].ProcessHeld(first, second) * 0.25f;
