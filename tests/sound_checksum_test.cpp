@@ -121,6 +121,11 @@ std::vector<SoundCase> Cases()
                            "Sequencer Record"})
     cases.push_back({std::string("arp_") + mode,
                      {std::string("ARP Mode=") + mode, "ARP Tempo Synced=1/32", "ARP Range=3"}});
+  // Every voice ends and the mix stays silent for a while before the next note.
+  const std::vector<std::string> gap = {"--note",         "48:100:0:0.2", "--note",
+                                        "60:100:0.7:0.3", "--seconds",    "1.2"};
+  cases.push_back({"silence_between_notes", {}, gap});
+  cases.push_back({"silence_between_notes_unison", {"Unison Voices=2 Voices"}, gap});
   cases.push_back({"mono_glide_drift",
                    {"Polyphony=1", "Glide=120", "Glide Mode=On", "Drift=60",
                     "Osc Restart=Restart phase on note", "High Pass Filter Active=ON",
@@ -164,6 +169,9 @@ std::vector<float> Render(const SoundCase& c)
     args.insert(args.end(), {"--set", setting});
   args.insert(args.end(), {"--out", wav.string()});
   const std::vector<std::string_view> views(args.begin(), args.end());
+  // Voices seed their noise and drift from rand(): start each render from the sequence a fresh
+  // process has, whatever rendered before in this one.
+  std::srand(1);
   std::ostringstream report;
   RunRenderCommand(ParseRenderOptions(views), VANTRIX_RENDER_EXE, report);
   return ReadSamples(wav);
