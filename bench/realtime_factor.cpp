@@ -1,6 +1,6 @@
 // vantrix-realtime: how many seconds of audio the whole instrument renders per CPU second on one
-// core (48 kHz, blocks of 512 frames), for held chords on a few patches. Driven through the
-// processing entry like a host, with the offline renderer's host.
+// core (48 kHz, blocks of 512 frames), for held chords on a few patches and for silence. Driven
+// through the processing entry like a host, with the offline renderer's host.
 
 #include "render/offline_host.h"
 #include "render/param_assignment.h"
@@ -39,6 +39,7 @@ const Case kCases[] = {
      {"Unison Voices=6 Voices * 8 Voice Emulation", "Quality=High", "Osc2 Volume=1", "Sub Volume=1",
       "Ring Modulation Volume=1", "Noise Volume=1", "Filter Type=FILTER LP2",
       "Filter Drive Active=ON", "Filter Drive=0.5", "Delay Type=DIFF DELAY", "FX Mix=50"}},
+    {"(e) idle: no notes, default patch", 0, {}},
 };
 
 /** One note of the default patch with one output-chain stage switched on. */

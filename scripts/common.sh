@@ -13,6 +13,7 @@ VANTRIX_PACKAGES=(
   clang libclang-rt-14-dev # the clang build and the libFuzzer targets (scripts/fuzz.sh)
   clang-format      # scripts/check-format.sh
   dpkg-dev          # the Debian package's dependencies, found by dpkg-shlibdeps (scripts/package.sh)
+  valgrind          # bench/instructions.sh counts instructions with callgrind
 )
 
 # The Windows cross build (scripts/windows.sh) needs these as well: the mingw-w64 compilers and

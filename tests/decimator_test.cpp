@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -166,4 +168,32 @@ TEST(Decimator, ClearForgetsThePast)
   d.Clear();
   for (int i = 0; i < 100; ++i)
     ASSERT_EQ(d.Process(0.0f, 0.0f), 0.0f) << i;
+}
+
+TEST(Decimator, HeldInputGivesWhatProcessGivesToTheBit)
+{
+  // Noise, then long and short stretches of one repeated pair (silence as +0 and -0, and a
+  // constant), each followed by noise again: ProcessHeld skips the work once the pair has filled
+  // every state, and must not be told apart from Process by any output bit.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+  const struct
+  {
+    float first, second;
+    int calls;
+  } stretches[] = {{0.0f, 0.0f, 200},  {0.0f, 0.0f, 59},    {-0.0f, 0.0f, 300},
+                   {0.25f, -0.5f, 61}, {0.25f, -0.5f, 500}, {0.0f, 0.0f, 60}};
+  VX_Decimator plain, held;
+  const auto bits = [](float x) { return std::bit_cast<uint32_t>(x); };
+  for (const auto& s : stretches)
+  {
+    for (int i = 0; i < 80; ++i)
+    {
+      const float a = noise(rng), b = noise(rng);
+      ASSERT_EQ(bits(plain.Process(a, b)), bits(held.Process(a, b)));
+    }
+    for (int i = 0; i < s.calls; ++i)
+      ASSERT_EQ(bits(plain.Process(s.first, s.second)), bits(held.ProcessHeld(s.first, s.second)))
+          << s.first << ", " << s.second << " call " << i;
+  }
 }

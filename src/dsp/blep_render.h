@@ -50,8 +50,11 @@ struct VX_TableCorrector
   // A corner's table is scaled by the slope change / 4 (+increment at a triangle trough).
   void Ramp(float f, float slopeChange) { Insert<false>(kBlampTable, f, 0.25f * slopeChange); }
 
+  // Out of line: a discontinuity comes about once per period, and inlined into the render
+  // loops the compiler prepared the sixteen slot addresses on every sample (most of a lane's
+  // cost in "High" quality).
   template <bool kMirroredSign>
-  void Insert(const VX_BlepTableData& table, float f, float scale)
+  [[gnu::noinline]] void Insert(const VX_BlepTableData& table, float f, float scale)
   {
     // Rounding can put f a hair outside [0, 1); the taps must stay inside the table.
     const float x = std::max(0.0f, std::min(127.99999f, f * kBlepPointsPerSample));

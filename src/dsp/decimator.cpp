@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <iterator>
 
 namespace
@@ -32,7 +34,7 @@ constexpr std::array<float, kNumSideTaps> MakeSideTaps()
 constexpr std::array<float, kNumSideTaps> kSideTaps = MakeSideTaps();
 } // namespace
 
-float VX_Decimator::Process(float first, float second)
+float VX_Decimator::Filter(float first, float second)
 {
   constexpr int kLast = kNumSideTaps - 1;
   const float out = mState[0] + kSideTaps[0] * first;
@@ -43,7 +45,33 @@ float VX_Decimator::Process(float first, float second)
   return out;
 }
 
+float VX_Decimator::Process(float first, float second)
+{
+  mHeldCalls = 0;
+  return Filter(first, second);
+}
+
+float VX_Decimator::ProcessHeld(float first, float second)
+{
+  const auto same = [](float a, float b)
+  { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+  if (same(first, mHeldPair[0]) && same(second, mHeldPair[1]))
+  {
+    if (IsHeld()) return mHeldOutput;
+    ++mHeldCalls;
+  }
+  else
+  {
+    mHeldPair[0] = first;
+    mHeldPair[1] = second;
+    mHeldCalls = 1;
+  }
+  mHeldOutput = Filter(first, second);
+  return mHeldOutput;
+}
+
 void VX_Decimator::Clear()
 {
   std::fill(std::begin(mState), std::end(mState), 0.0f);
+  mHeldCalls = 0;
 }

@@ -14,12 +14,26 @@ public:
 
   /** Consumes two consecutive input samples and returns one output sample. */
   float Process(float first, float second);
+  /** Process for a caller whose input may stand still (the mix without a voice): a pair that
+   *  repeated often enough costs nothing. See mHeldCalls. */
+  float ProcessHeld(float first, float second);
+  /** Whether ProcessHeld with the last pair again returns HeldOutput without computing. */
+  bool IsHeld() const { return mHeldCalls >= kNumSideTaps; }
+  float HeldOutput() const { return mHeldOutput; }
   /** Forgets all past input. */
   void Clear();
 
 private:
+  float Filter(float first, float second);
+
   // Transposed form: mState[i] holds the part of the output due i + 1 calls from now that the
   // inputs so far contribute. The first sample of a pair meets the side taps; the second meets
   // the centre tap 30 calls later (59 input samples).
   float mState[kNumSideTaps - 1] = {};
+  // After kNumSideTaps - 1 calls with one pair (to the bit), every state holds only that pair's
+  // contributions, so each further call leaves the state as it is and, from the next one on,
+  // returns the same output: ProcessHeld then returns it without computing.
+  float mHeldPair[2] = {};
+  int mHeldCalls = 0; // calls computed with mHeldPair in a row
+  float mHeldOutput = 0.0f;
 };

@@ -156,6 +156,7 @@ struct LadderCoefficients
 };
 
 constexpr int kMaxChains = 2 * VX_FilterBase::kMaxVoices;
+constexpr float kZeros[kN] = {};
 
 /**
  * Runs tick over one block of n independent recursions, in place. States and samples go
@@ -263,7 +264,10 @@ void VX_FilterBase::SetParams(float cutoff, float resonance)
   const float r = wanted > 0.0f ? std::min(wanted, limit) : 0.0f; // NaN: no resonance
   mG = g;
   mK = r / (1.0f - g) + r; // finite: g < 1
-  mCurve = std::max(1.5f, 16.0f * (r - 1.0f));
+  const SatCurve curve(std::max(1.5f, 16.0f * (r - 1.0f)));
+  mCurve = curve.c;
+  mCurveInverse = curve.inverse;
+  mCurveExcess = curve.excess;
 }
 
 void VX_FilterBase::ClearState()
@@ -277,16 +281,22 @@ namespace
 /**
  * Ladder recursions side by side, one per lane, held as arrays: every step of a sample works on
  * all lanes at once, and the compiler turns the lane loops into vector instructions. Lanes past
- * the used ones run on zeros and are thrown away. Vector and scalar arithmetic round alike, so
- * a lane's result is exactly that of filtering it alone.
+ * the used ones run on zeros and are thrown away (only they are cleared: the others are loaded
+ * anyway). Vector and scalar arithmetic round alike, so a lane's result is exactly that of
+ * filtering it alone.
  */
 template <int N>
 struct LadderLanes
 {
-  float s1[N] = {}, s2[N] = {}, s3[N] = {}, s4[N] = {}, z[N] = {};
-  float g[N] = {}, k[N] = {};
-  float curve[N] = {}, inverse[N] = {}, excess[N] = {};
-  float x[kN][N] = {};
+  float s1[N], s2[N], s3[N], s4[N], z[N];
+  float g[N], k[N];
+  float curve[N], inverse[N], excess[N];
+  float x[kN][N];
+
+  void Silence(int c)
+  {
+    Load(c, VX_LadderState{}, LadderCoefficients{0.0f, 0.0f, SatCurve()}, kZeros);
+  }
 
   void Load(int c, const VX_LadderState& s, const LadderCoefficients& co, const float* block)
   {
@@ -336,6 +346,8 @@ void RunLadderLanes(int n, VX_LadderState* const* states, const LadderCoefficien
   LadderLanes<N> lanes;
   for (int c = 0; c < n; ++c)
     lanes.Load(c, *states[c], coefficients[c], blocks[c]);
+  for (int c = n; c < N; ++c)
+    lanes.Silence(c);
   lanes.Run(tick);
   for (int c = 0; c < n; ++c)
     lanes.Store(c, *states[c], blocks[c]);
@@ -352,7 +364,7 @@ void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo,
   for (int v = 0; v < count; ++v)
   {
     VX_FilterBase& f = *voices[v].filter;
-    const LadderCoefficients co{f.mG, f.mK, SatCurve(f.mCurve)};
+    const LadderCoefficients co{f.mG, f.mK, SatCurve(f.mCurve, f.mCurveInverse, f.mCurveExcess)};
     // The mono path runs on channel B, so switching between mono and stereo continues it.
     if (stereo)
     {

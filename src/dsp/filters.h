@@ -108,9 +108,13 @@ protected:
   virtual void OnSampleRateChanged() {}
 
   // Coefficients from SetParams, shared by both channels.
-  float mG = 0.0f;     // one-pole coefficient
-  float mK = 0.0f;     // feedback gain
-  float mCurve = 1.5f; // LP1's saturation curve c, which follows the resonance
+  float mG = 0.0f; // one-pole coefficient
+  float mK = 0.0f; // feedback gain
+  // LP1's saturation curve u·(u² + 27) / (c·u² + 27), whose c follows the resonance, with the
+  // 1 / c and 27·(c - 1) its evaluation uses, worked out once per change instead of per sample.
+  float mCurve = 1.5f;
+  float mCurveInverse = 1.0f / 1.5f;
+  float mCurveExcess = 27.0f * (1.5f - 1.0f);
   // Channel state; the mono path runs on channel B, so a change between mono and stereo
   // processing continues channel B without a step.
   VX_LadderState mState[2];

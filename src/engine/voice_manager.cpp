@@ -297,6 +297,22 @@ void VX_VoiceManager::Decimate(float& left, float& right)
     const float second = stages[0].Process(m[2], m[3]);
     return stages[1].Process(first, second) * 0.25f;
   };
+  // Without a voice the mix stands still at 0, and soon each stage's output does too: the stages
+  // then cost nothing.
+  const auto decimateSilence = [](VX_Decimator* stages)
+  {
+    // Once the first stage's output stands still, the second stage is held on that pair.
+    if (stages[0].IsHeld() && stages[1].IsHeld()) return stages[1].HeldOutput() * 0.25f;
+    const float first = stages[0].ProcessHeld(0.0f, 0.0f);
+    const float second = stages[0].ProcessHeld(0.0f, 0.0f);
+    return stages[1].ProcessHeld(first, second) * 0.25f;
+  };
+  if (mNumActive == 0)
+  {
+    left = decimateSilence(&mDecimators[0]);
+    right = mSettings->unisonCount == 1 ? left : decimateSilence(&mDecimators[2]);
+    return;
+  }
   left = decimate(&mDecimators[0], mMixLeft);
   right = mSettings->unisonCount == 1 ? left : decimate(&mDecimators[2], mMixRight);
 }
