@@ -10,11 +10,10 @@
 
 #include "render/render_command.h"
 #include "render/render_options.h"
+#include "render/wav_file.h"
 #include "render_scratch_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <sndfile.h>
 
 #include <cctype>
 #include <cstdint>
@@ -151,13 +150,7 @@ uint64_t Checksum(const std::vector<float>& samples)
 
 std::vector<float> ReadSamples(const std::filesystem::path& wav)
 {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(wav.string().c_str(), SFM_READ, &info);
-  if (!file) return {};
-  std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
-  sf_readf_float(file, samples.data(), info.frames);
-  sf_close(file);
-  return samples;
+  return ReadWavFile(wav).samples;
 }
 
 /** Renders the case with the offline renderer's own command into a scratch file. */
