@@ -13,7 +13,7 @@
 #include "graphics/svg_reader.h"
 #include "graphics/text_renderer.h"
 
-#include "support/png_writer.h"
+#include "graphics/png_writer.h"
 
 #include <gtest/gtest.h>
 

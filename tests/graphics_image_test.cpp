@@ -6,8 +6,8 @@
 #include "graphics/pixel_format.h"
 #include "graphics/scaled_image_cache.h"
 
+#include "graphics/png_writer.h"
 #include "support/graphics_measure.h"
-#include "support/png_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,11 @@ void IPlugProcessor::NotifyEditorParamChange(int index, EParamSource source)
   OnEditorParamChange(index, source);
 }
 
-void IPlugProcessor::SendValueToEditor(int index, double /*value*/, bool /*isNormalised*/)
+void IPlugProcessor::SendValueToEditor(int index, double value, bool isNormalised)
 {
-  // Editor controls bound to the parameter take the value once the editor exists.
+  if (mEditor)
+    mEditor->SendValueToControls(index,
+                                 isNormalised ? value : GetParam(index)->NormalisedFromReal(value));
   NotifyEditorParamChange(index, EParamSource::kEditorPush);
 }
 
@@ -55,7 +57,7 @@ void IPlugProcessor::SendMidiFromEditor(const IMidiMsg& msg)
 
 void IPlugProcessor::SendMidiToEditor(const IMidiMsg& msg)
 {
-  // Editor controls that take MIDI (the on-screen keyboard) receive msg once the editor exists.
+  if (mEditor) mEditor->SendMidiToControls(msg);
   OnMidiMsgUI(msg);
 }
 

@@ -3,6 +3,7 @@
 // context (sample rate, block size, transport, connected channels) and declares the overrides
 // through which a host binding drives an instrument.
 
+#include "plugin/editor_sink.h"
 #include "plugin/imidi_msg.h"
 #include "plugin/iparam.h"
 #include "plugin/message_queue.h"
@@ -92,6 +93,10 @@ public:
   void SetParameterAndInformHost(int index, double normalised);
   /** UI thread, host binding: where host reports go (nullptr: nowhere). */
   void SetHostReporter(IPlugHostReporter* reporter) { mHostReporter = reporter; }
+  /** UI thread: the editor whose controls take values and MIDI (nullptr: no editor open). */
+  void SetEditor(IEditorSink* editor) { mEditor = editor; }
+  /** UI thread: true while an editor is open. */
+  bool HasEditor() const { return mEditor != nullptr; }
 
   // Edits from the editor's controls, one gesture at a time.
   /** UI thread: a gesture on parameter index starts (VST3 beginEdit). */
@@ -150,6 +155,7 @@ protected:
 private:
   std::vector<IParam> mParams;
   IPlugHostReporter* mHostReporter = nullptr;
+  IEditorSink* mEditor = nullptr;
   double mSampleRate = 48000.0;
   int mBlockSize = 1;
   ITimeInfo mTimeInfo;

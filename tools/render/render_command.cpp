@@ -2,6 +2,7 @@
 
 #include "platform/utf8_path.h"
 #include "render/demo_song.h"
+#include "render/editor_png.h"
 #include "render/interrupt_catcher.h"
 #include "render/number_text.h"
 #include "render/offline_host.h"
@@ -51,11 +52,14 @@ std::vector<ScoreParamChange> ApplySoundSettings(const RenderOptions& options, c
   return automation;
 }
 
-/** --save-preset and --state-out; reported on out unless it is null. */
+/** --save-preset, --state-out and --editor-png; reported on out unless it is null. */
 void WriteSoundFiles(const RenderOptions& options, Vantrix& plug, std::ostream* out)
 {
   if (options.savePreset) SavePresetToFile(plug, *options.savePreset, out);
   if (options.stateOut) SaveStateFile(plug, *options.stateOut, out);
+  if (options.editorPng)
+    WriteEditorPng(plug, *options.editorPng, options.editorScale.value_or(1.0),
+                   options.contentScale.value_or(1.0), out);
 }
 
 /** What a render plays, and for how long. */

@@ -83,10 +83,15 @@ void CheckComplete(const RenderOptions& options)
 {
   if (options.plugin && options.listParams && !options.help)
     throw UsageError("--list-params lists the built-in instrument; drop --plugin");
+  if ((options.editorScale || options.contentScale) && !options.editorPng)
+    throw UsageError(std::string(options.editorScale ? "--scale" : "--content-scale") +
+                     " sizes the editor's picture: give --editor-png FILE.png too");
+  if (options.plugin && options.editorPng)
+    throw UsageError("--editor-png draws the built-in instrument's editor; drop --plugin");
   if (options.help || options.listParams) return;
-  // The demo song's settings alone may be saved too.
-  const bool writesSoundOnly = (options.savePreset || options.stateOut) && !options.midiFile &&
-                               options.notes.empty() && !options.out;
+  // The demo song's settings alone may be saved (or drawn) too.
+  const bool writesSoundOnly = (options.savePreset || options.stateOut || options.editorPng) &&
+                               !options.midiFile && options.notes.empty() && !options.out;
   if (writesSoundOnly) return;
   if (options.demo && options.midiFile) throw UsageError("--demo and --midi cannot be combined");
   // A length alone renders the sound without notes: the reference tone, effect tails.
@@ -141,6 +146,17 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args)
       {"--tail",
        [&] { o.tail = DecimalIn("--tail", cursor.Value(), 0.0, kMaxRenderSeconds, true); }},
       {"--out", [&] { o.out = PathFromUtf8(cursor.Value()); }},
+      {"--editor-png", [&] { o.editorPng = PathFromUtf8(cursor.Value()); }},
+      {"--scale",
+       [&] {
+         o.editorScale = DecimalIn("--scale", cursor.Value(), kMinEditorZoom, kMaxEditorZoom, true);
+       }},
+      {"--content-scale",
+       [&]
+       {
+         o.contentScale =
+             DecimalIn("--content-scale", cursor.Value(), kMinContentScale, kMaxContentScale, true);
+       }},
       {"--demo", [&] { o.demo = true; }},
       {"--list-params", [&] { o.listParams = true; }},
       {"--help", [&] { o.help = true; }},
@@ -164,6 +180,8 @@ std::string HelpText()
                      [options]
        vantrix-render --list-params [sound and parameter options]
        vantrix-render [sound and parameter options] (--save-preset FILE.vxp | --state-out FILE)
+       vantrix-render [sound and parameter options] --editor-png FILE.png [--scale S]
+                     [--content-scale C]
 
 Renders the Vantrix instrument offline into a stereo 32-bit float WAV file.
 
@@ -191,6 +209,12 @@ parameters
                        a line "@SECONDS NAME=VALUE" is automation: the value at that time
   --list-params        print the parameters (after every setting) as tab-separated lines
                        and exit
+editor
+  --editor-png FILE.png
+                       draw the editor (after every setting) as its window shows it
+  --scale S            the editor's zoom, 0.7 to 2 (1)
+  --content-scale C    the screen's content scale, 0.5 to 4 (1); the picture is 1080 x 650
+                       times S times C pixels
 rendering
   --plugin PATH.vst3   render through this VST3 plug-in module instead of the built-in
                        instrument, driven through the VST3 interfaces as a host does

@@ -12,6 +12,11 @@
 
 /** The longest render, and the longest --seconds, --tail and note times: an hour. */
 constexpr double kMaxRenderSeconds = 3600.0;
+/** The range of --scale (the editor's zoom) and --content-scale (a screen's scale). */
+constexpr double kMinEditorZoom = 0.7;
+constexpr double kMaxEditorZoom = 2.0;
+constexpr double kMinContentScale = 0.5;
+constexpr double kMaxContentScale = 4.0;
 
 struct RenderOptions
 {
@@ -26,6 +31,11 @@ struct RenderOptions
   /** --save-preset and --state-out: the sound after every setting, written before rendering. */
   std::optional<std::filesystem::path> savePreset;
   std::optional<std::filesystem::path> stateOut;
+  /** --editor-png: draw the editor, after every setting, into this PNG file. */
+  std::optional<std::filesystem::path> editorPng;
+  /** --scale and --content-scale: the editor's zoom and the screen's content scale. */
+  std::optional<double> editorScale;
+  std::optional<double> contentScale;
   /** --plugin: render through this VST3 bundle instead of the built-in instrument. */
   std::optional<std::filesystem::path> plugin;
   int sampleRate = 48000;
@@ -42,7 +52,7 @@ struct RenderOptions
 /** Parses the arguments after the program name. Throws UsageError naming the bad argument,
     also for a render without input (notes, a MIDI file, the demo, or at least a length) or
     without --out (not needed for --list-params, --help, or a run that only writes a preset or
-    state file). */
+    state file or draws the editor). */
 RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args);
 
 /** NOTE[:VELOCITY[:START[:LENGTH]]]; NOTE is 0..127 or a name such as C4 (60), F#3, Bb2. */

@@ -1,5 +1,6 @@
 #pragma once
-// PNG files written by tests: images to decode, and the reference images of drawings.
+// PNG files from pixels: the editor's picture written by the renderer, and images and reference
+// images in tests.
 
 #include "graphics/pixel_buffer.h"
 

@@ -1,4 +1,4 @@
-#include "png_writer.h"
+#include "graphics/png_writer.h"
 
 #include "graphics/pixel_format.h"
 

@@ -1,0 +1,21 @@
+#include "render/editor_png.h"
+
+#include "graphics/png_writer.h"
+#include "platform/file_io.h"
+#include "platform/utf8_path.h"
+#include "render/render_error.h"
+#include "ui/vantrix_editor.h"
+
+void WriteEditorPng(IPlugProcessor& plug, const std::filesystem::path& path, double scale,
+                    double contentScale, std::ostream* out)
+{
+  const std::unique_ptr<IGraphics> editor = CreateEditor(plug, float(scale), float(contentScale));
+  editor->DrawAll();
+  const PixelBuffer& pixels = editor->Pixels();
+  const std::vector<uint8_t> png = EncodePng(pixels);
+  if (const std::error_code error = WriteFileBytes(Utf8FromPath(path), png))
+    throw FileError(Utf8FromPath(path) + ": cannot write the file (" + error.message() + ")");
+  if (out)
+    *out << "wrote " << Utf8FromPath(path) << ": editor, " << pixels.Width() << " x " << pixels.Height()
+         << " pixels\n";
+}

@@ -1,0 +1,12 @@
+#pragma once
+// --editor-png: the editor drawn headless into a PNG file, exactly as its window shows it.
+
+#include <filesystem>
+#include <ostream>
+
+class IPlugProcessor;
+
+/** Draws plug's editor at zoom scale on a screen of contentScale and writes it to path (never
+    a partial file); reported on out unless it is null. Throws FileError. */
+void WriteEditorPng(IPlugProcessor& plug, const std::filesystem::path& path, double scale,
+                    double contentScale, std::ostream* out);
