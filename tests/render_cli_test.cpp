@@ -7,6 +7,8 @@
 #include "render_scratch_dir.h"
 #include "support/program_run.h"
 
+#include "graphics/image.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,12 @@
 namespace
 {
 using RunResult = ProgramResult;
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 /** A note-on at tick 0 and its note-off one longest delta later: 16 days at 120 bpm. */
 MidiBytes FarFutureSong()
@@ -106,6 +114,11 @@ TEST_F(RenderCli, FailuresExitWithTheirStatusAndLeaveNoFile)
       {{"--save-preset", Out("no/such/a.vxp")}, 1, Out("no/such/a.vxp") + ": cannot write"},
       {{"--state-out", Out("no/such/a.bin")}, 1, Out("no/such/a.bin") + ": cannot write"},
       {{"--preset"}, 2, "vantrix-render: --preset: missing value"},
+      {{"--editor-png", Out("no/such/e.png")}, 1, Out("no/such/e.png") + ": cannot write"},
+      {{"--editor-png", Out("e.png"), "--scale", "3"}, 2, "--scale: bad number \"3\""},
+      {{"--editor-png", Out("e.png"), "--content-scale", "0"}, 2, "--content-scale: bad number"},
+      {{"--scale", "1.5", "--note", "60", "--out", Out("a.wav")}, 2, "give --editor-png"},
+      {{"--plugin", absent, "--editor-png", Out("e.png")}, 2, "drop --plugin"},
   };
   for (const auto& c : cases)
   {
@@ -234,6 +247,37 @@ TEST_F(RenderCli, DemoSongIsFoundAndItsSettingsApplyBeforeSet)
   EXPECT_EQ(CurrentValueText(list.out, 63), "22");  // "FX Mix" from demo.params
   EXPECT_EQ(CurrentValueText(list.out, 33), "0.5"); // "Volume": --set wins over demo.params
 }
+TEST_F(RenderCli, TheEditorIsDrawnAtEveryZoomTimesTheContentScaleAfterTheSettings)
+{
+  struct Case
+  {
+    const char* scale;
+    const char* contentScale;
+    int width, height;
+  };
+  for (const Case& c :
+       {Case{"0.7", "1", 756, 455}, Case{"1", "1", 1080, 650}, Case{"1.5", "1", 1620, 975},
+        Case{"2", "1", 2160, 1300}, Case{"1", "1.25", 1350, 813}, Case{"0.7", "2", 1512, 910}})
+  {
+    const std::string png = Out("editor.png");
+    const RunResult r =
+        Run({"--editor-png", png, "--scale", c.scale, "--content-scale", c.contentScale});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote " + png + ": editor, " + std::to_string(c.width) + " x " +
+                         std::to_string(c.height) + " pixels\n");
+    const std::optional<Image> image = Image::FromPng(ReadBytes(png));
+    ASSERT_TRUE(image) << c.scale << " x " << c.contentScale;
+    EXPECT_EQ(image->Width(), c.width);
+    EXPECT_EQ(image->Height(), c.height);
+    EXPECT_TRUE(image->IsOpaque());
+  }
+
+  // Settings reach the picture: another oscillator type shows another frame.
+  ASSERT_EQ(Run({"--editor-png", Out("saw.png")}).status, 0);
+  ASSERT_EQ(Run({"--set", "Osc1 Type=Pulse", "--editor-png", Out("pulse.png")}).status, 0);
+  EXPECT_NE(ReadBytes(Out("saw.png")), ReadBytes(Out("pulse.png")));
+}
+
 TEST_F(RenderCli, PresetsAndStatesCarryTheSoundBetweenRuns)
 {
   const RunResult save = Run({"--set", "Volume=0.5", "--set", "A440=ON", "--set", "Osc1 Type=Pulse",
