@@ -10,6 +10,8 @@ VANTRIX_PACKAGES=(
   nlohmann-json3-dev # the VST3 bundle's moduleinfo.json, written and checked
   libstb-dev        # PNG decoding and font outlines of the drawing engine
   fonts-texgyre fonts-roboto-unhinted fonts-dseg # fonts embedded in the editor
+  libx11-dev libxext-dev # the editor's window: Xlib with shared-memory images
+  libxtst-dev xvfb xauth # window tests: a virtual X server and faked pointer input
   clang libclang-rt-14-dev # the clang build and the libFuzzer targets (scripts/fuzz.sh)
   clang-format      # scripts/check-format.sh
   dpkg-dev          # the Debian package's dependencies, found by dpkg-shlibdeps (scripts/package.sh)

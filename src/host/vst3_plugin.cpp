@@ -68,7 +68,8 @@ tresult Vst3Plugin::initialize(FUnknown* context)
         IdentifyHost(context);
         DeliverAllParams();
         mPlug->SetHostReporter(this);
-        mIdleTimer.Start(QueryComInterface<IRunLoop>(context));
+        mHostRunLoop = QueryComInterface<IRunLoop>(context);
+        mIdleTimer.Start(mHostRunLoop);
         mInitialised = true;
         return kResultOk;
       });
@@ -79,10 +80,17 @@ tresult Vst3Plugin::terminate()
   mIdleTimer.Stop();
   mPlug->SetHostReporter(nullptr);
   mHandler.Reset();
+  mHostRunLoop.Reset();
   mHostContext.Reset();
   mParams.Clear();
   mInitialised = false;
   return kResultOk;
+}
+
+void Vst3Plugin::UseEditorRunLoop(ComPtr<IRunLoop> runLoop)
+{
+  if (!mInitialised) return;
+  mIdleTimer.Start(runLoop ? std::move(runLoop) : mHostRunLoop);
 }
 
 void Vst3Plugin::IdentifyHost(FUnknown* context)

@@ -21,6 +21,7 @@
 #include "plugin/plug_processor.h"
 
 #include <memory>
+#include <optional>
 
 class Vantrix;
 
@@ -151,6 +152,16 @@ public:
   // ChannelContext::IInfoListener (UI thread).
   vst3::tresult VST3_CALL setChannelContextInfos(vst3::IAttributeList* list) override;
 
+  // For the editor's view (UI thread).
+  /** The host's component handler, or null. */
+  vst3::IComponentHandler* ComponentHandler() const { return mHandler.Get(); }
+  /** The zoom the editor had when it last closed, none before. */
+  std::optional<float> RememberedEditorScale() const { return mEditorScale; }
+  void RememberEditorScale(float scale) { mEditorScale = scale; }
+  /** While an editor is open its frame's run loop also runs the idle tick (empty: back to the
+      host context's run loop, or the timer's own thread). */
+  void UseEditorRunLoop(ComPtr<vst3::IRunLoop> runLoop);
+
 private:
   ~Vst3Plugin();
 
@@ -174,6 +185,8 @@ private:
   Vst3Processing mProcessing;
   IdleTimer mIdleTimer;
   ComPtr<vst3::FUnknown> mHostContext;
+  ComPtr<vst3::IRunLoop> mHostRunLoop;
+  std::optional<float> mEditorScale;
   ComPtr<vst3::IComponentHandler> mHandler;
   vst3::UnitID mSelectedUnit = vst3::kRootUnitId;
   bool mInitialised = false;

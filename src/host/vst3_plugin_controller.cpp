@@ -4,8 +4,12 @@
 
 #include "host/host_values.h"
 #include "host/midi_mapping.h"
+#include "host/vst3_plug_view.h"
 #include "host/vst3_strings.h"
 #include "plugin/vantrix.h"
+
+#include <cstring>
+#include <new>
 
 using namespace vst3;
 
@@ -105,10 +109,11 @@ tresult Vst3Plugin::setComponentHandler(IComponentHandler* handler)
   return kResultOk;
 }
 
-IPlugView* Vst3Plugin::createView(FIDString /*name*/)
+IPlugView* Vst3Plugin::createView(FIDString name)
 {
-  // No editor view yet: hosts show their generic parameter editor.
-  return nullptr;
+  if (!name || std::strcmp(name, "editor") != 0) return nullptr;
+  // No exception may reach the host: without memory there is no view.
+  return new (std::nothrow) Vst3PlugView(*this, *mPlug);
 }
 
 tresult Vst3Plugin::getMidiControllerAssignment(int32 busIndex, int16 channel,

@@ -8,7 +8,7 @@
 namespace vst3
 {
 class IComponentHandler;
-class IPlugView; // the editor view; no view is created yet
+class IPlugView; // the editor view (vst3_view.h)
 
 using UnitID = int32;
 using ProgramListID = int32;

@@ -4,6 +4,7 @@
 #include "host/vst3/vst3_factory.h"
 #include "host/vst3/vst3_host_interfaces.h"
 #include "host/vst3/vst3_processor.h"
+#include "host/vst3/vst3_view.h"
 
 namespace vst3
 {
@@ -38,6 +39,12 @@ constexpr NamedId kKnownIds[] = {
     {&IEventHandler::iid, "IEventHandler"},
     {&ITimerHandler::iid, "ITimerHandler"},
     {&IRunLoop::iid, "IRunLoop"},
+    {&IPlugView::iid, "IPlugView"},
+    {&IPlugFrame::iid, "IPlugFrame"},
+    {&IPlugViewContentScaleSupport::iid, "IPlugViewContentScaleSupport"},
+    {&IComponentHandler3::iid, "IComponentHandler3"},
+    {&IContextMenu::iid, "IContextMenu"},
+    {&IContextMenuTarget::iid, "IContextMenuTarget"},
 };
 } // namespace
 

@@ -1,0 +1,88 @@
+#pragma once
+// EditorWindow: an open editor on screen. It joins the graphics context to a native child
+// window: pointer and key events become the context's input (in unscaled editor pixels), every
+// frame draws what changed and shows exactly those pixels, and the context's requests (hidden
+// pointer, menus, text entry, the host's context menu, a new size) go to the window or the host.
+//
+// Thread contract: user-interface thread only.
+
+#include "platform/child_window.h"
+#include "ui/igraphics.h"
+#include "ui/igraphics_platform.h"
+
+#include <memory>
+
+class IPlugProcessor;
+class PopupMenuView;
+class TextEntryView;
+
+/** What the editor asks of the host that shows it. */
+class EditorHost
+{
+public:
+  /** The host's menu for parameter index at (x, y) device pixels of the window; false when the
+      host offers none. */
+  virtual bool PopupHostContextMenu(int index, int x, int y) = 0;
+  /** The editor's window now measures width x height device pixels. */
+  virtual void OnEditorResized(int width, int height) = 0;
+
+protected:
+  ~EditorHost() = default;
+};
+
+class EditorWindow final : private WindowEvents, private IGraphicsPlatform
+{
+public:
+  /** plug's editor in a child window of parent at drawScale times screenScale; null when the
+      window cannot be made. */
+  static std::unique_ptr<EditorWindow> Open(void* parent, IPlugProcessor& plug, float drawScale,
+                                            float screenScale, EditorHost& host);
+  ~EditorWindow();
+  EditorWindow(const EditorWindow&) = delete;
+  EditorWindow& operator=(const EditorWindow&) = delete;
+
+  IGraphics& Graphics() { return *mGraphics; }
+  ChildWindow& Window() { return *mWindow; }
+  /** Handles waiting window events. */
+  void ProcessEvents();
+  /** One frame: waiting events, then what changed drawn and shown. */
+  void OnFrame();
+  /** The screen's content scale changed (host or monitor). */
+  void SetScreenScale(float scale);
+  /** A key the host passed on (it had the keyboard); true when the editor used it. */
+  bool OnHostKey(const KeyEvent& key, bool isUp) { return OnKey(key, isUp); }
+  /** A wheel turn the host passed on, at the pointer's last place. */
+  void OnHostWheel(float notches) { OnWheel(mPointer, notches); }
+
+private:
+  EditorWindow(std::unique_ptr<IGraphics> graphics, EditorHost& host);
+
+  // WindowEvents.
+  void OnPointerDown(const PointerState& pointer, bool doubleClick) override;
+  void OnPointerUp(const PointerState& pointer) override;
+  void OnPointerMove(const PointerState& pointer) override;
+  void OnWheel(const PointerState& pointer, float notches) override;
+  void OnPointerLeft() override;
+  bool OnKey(const KeyEvent& key, bool isUp) override;
+  void OnExposed() override;
+
+  // IGraphicsPlatform.
+  void HideMouseCursor(bool hide, bool lock) override;
+  void ShowPopupMenu(IPopupMenu& menu, const IRECT& bounds) override;
+  void ShowTextEntry(const IRECT& bounds, const IText& style, const std::string& text) override;
+  bool PopupHostContextMenu(int index, float x, float y) override;
+  void OnGraphicsResized(int deviceWidth, int deviceHeight) override;
+
+  /** The pointer in unscaled editor pixels. */
+  float EditorX(const PointerState& pointer) const;
+  float EditorY(const PointerState& pointer) const;
+  IMouseMod Mod(const PointerState& pointer) const;
+  void PresentAll();
+
+  std::unique_ptr<IGraphics> mGraphics;
+  EditorHost& mHost;
+  std::unique_ptr<ChildWindow> mWindow;
+  std::unique_ptr<PopupMenuView> mMenu;
+  std::unique_ptr<TextEntryView> mTextEntry;
+  PointerState mPointer;
+};

@@ -1,0 +1,199 @@
+// The editor in a real window: the built module's view embedded in a parent window of a small
+// test host, driven with real pointer events through the X server (run under Xvfb), its frames
+// and window events served by the host's run loop.
+
+#include "support/test_plug_frame.h"
+#include "support/vst3_test_host.h"
+
+#include "engine/param_ids.h"
+#include "plugin/vantrix.h"
+#include "ui/vantrix_editor.h"
+#include "ui/vx_knob_control.h"
+#include "ui/vx_slider_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using vst3::IPlugView;
+
+constexpr int kLeftButton = 1;
+
+/** Where the editor shows the first control of kind T bound to param, in editor pixels:
+    taken from the editor's own layout. */
+template <class T>
+IRECT ControlRect(int param)
+{
+  Vantrix plug{std::string_view()};
+  const std::unique_ptr<IGraphics> editor = CreateEditor(plug, 1.0f, 1.0f);
+  for (int i = 0; i < editor->NControls(); ++i)
+  {
+    IControl* control = editor->GetControl(i);
+    if (control->GetParamIdx() == param && dynamic_cast<T*>(control)) return control->GetRECT();
+  }
+  ADD_FAILURE() << "no control for parameter " << param;
+  return {};
+}
+
+class EditorWindowTest : public testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDesktop = TestDesktop::Open();
+    ASSERT_TRUE(mDesktop) << "these tests need an X display with XTest (run them under Xvfb)";
+    ASSERT_TRUE(mHost.Start(48000, 512));
+  }
+
+  /** Creates the view, embeds it in a new parent window and lets the first frames happen. */
+  IPlugView* OpenView()
+  {
+    IPlugView* view = mHost.Controller().createView("editor");
+    if (!view) return nullptr;
+    vst3::ViewRect size{};
+    EXPECT_EQ(view->getSize(&size), vst3::kResultOk);
+    mParent = mDesktop->CreateParentWindow(size.getWidth(), size.getHeight());
+    EXPECT_EQ(view->setFrame(&mFrame), vst3::kResultOk);
+    EXPECT_EQ(view->attached(mParent, vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    mFrame.RunFor(100);
+    return view;
+  }
+
+  void CloseView(IPlugView* view)
+  {
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    view->setFrame(nullptr);
+    view->release();
+    mDesktop->DestroyParentWindow(mParent);
+  }
+
+  /** A left-button drag on the screen from (x, y) by (dx, dy), one pixel of motion per step as
+      a mouse reports it (the editor holds the pointer in place while it drags). */
+  void Drag(int x, int y, int dx, int dy)
+  {
+    mDesktop->MovePointer(x, y);
+    mFrame.RunFor(30);
+    mDesktop->PressButton(kLeftButton);
+    mFrame.RunFor(30);
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    for (int i = 1; i <= steps; ++i)
+    {
+      mDesktop->MovePointerBy(dx * i / steps - dx * (i - 1) / steps,
+                              dy * i / steps - dy * (i - 1) / steps);
+      mFrame.RunFor(4);
+    }
+    mDesktop->ReleaseButton(kLeftButton);
+    mFrame.RunFor(50);
+  }
+
+  /** The host's edits of param: kinds in order ("bppe"), and the last performed value. */
+  std::string EditKinds(int param, double* lastValue = nullptr)
+  {
+    std::string kinds;
+    for (const RecordingHandler::Edit& e : mHost.Handler().edits)
+      if (e.id == vst3::ParamID(param))
+      {
+        kinds += e.kind;
+        if (e.kind == 'p' && lastValue) *lastValue = e.value;
+      }
+    return kinds;
+  }
+
+  std::unique_ptr<TestDesktop> mDesktop;
+  Vst3TestHost mHost;
+  TestPlugFrame mFrame;
+  void* mParent = nullptr;
+};
+
+TEST_F(EditorWindowTest, TheViewOpensOnlyAsAnX11ChildAtTheEditorsSize)
+{
+  EXPECT_EQ(mHost.Controller().createView("other"), nullptr);
+  IPlugView* view = mHost.Controller().createView("editor");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeHWND), vst3::kResultFalse);
+  EXPECT_EQ(view->canResize(), vst3::kResultFalse);
+  vst3::ViewRect size{};
+  ASSERT_EQ(view->getSize(&size), vst3::kResultOk);
+  EXPECT_EQ(size.getWidth(), kEditorWidth);
+  EXPECT_EQ(size.getHeight(), kEditorHeight);
+  vst3::ViewRect wanted{10, 20, 10 + 3000, 20 + 100};
+  EXPECT_EQ(view->checkSizeConstraint(&wanted), vst3::kResultOk);
+  EXPECT_EQ(wanted.left, 10);
+  EXPECT_EQ(wanted.getWidth(), 2160);
+  EXPECT_EQ(wanted.getHeight(), 325);
+  view->release();
+}
+
+TEST_F(EditorWindowTest, TheWindowShowsExactlyTheEditorsPixels)
+{
+  IPlugView* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  mFrame.RunFor(100);
+  const WindowRect at = mDesktop->Bounds(mParent);
+  const std::vector<uint32_t> shown =
+      mDesktop->ScreenPixels(at.x0, at.y0, kEditorWidth, kEditorHeight);
+  Vantrix plug{std::string_view()};
+  const std::unique_ptr<IGraphics> expected = CreateEditor(plug, 1.0f, 1.0f);
+  expected->DrawAll();
+  int differing = 0;
+  for (int y = 0; y < kEditorHeight; ++y)
+    for (int x = 0; x < kEditorWidth; ++x)
+      differing += (expected->Pixels().At(x, y) & 0xFFFFFFu) !=
+                           shown[std::size_t(y) * kEditorWidth + std::size_t(x)]
+                       ? 1
+                       : 0;
+  EXPECT_EQ(differing, 0);
+  CloseView(view);
+}
+
+TEST_F(EditorWindowTest, AKnobAndASliderTurnWithThePointerAndTheHostHearsEveryEdit)
+{
+  IPlugView* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  const WindowRect at = mDesktop->Bounds(mParent);
+  const double cutoffBefore = mHost.Controller().getParamNormalized(kFilterCutoff);
+
+  const IRECT knob = ControlRect<VXKnobControl>(kFilterCutoff);
+  Drag(at.x0 + int(knob.MW()), at.y0 + int(knob.MH()), 0, 45);
+  double knobValue = -1.0;
+  const std::string knobEdits = EditKinds(kFilterCutoff, &knobValue);
+  ASSERT_GE(knobEdits.size(), 3u) << knobEdits;
+  EXPECT_EQ(knobEdits.front(), 'b');
+  EXPECT_EQ(knobEdits.back(), 'e');
+  EXPECT_EQ(knobEdits.find_first_not_of('p', 1), knobEdits.size() - 1) << knobEdits;
+  // 45 pixels down on a 45-pixel knob at gearing 10: a tenth of a sweep.
+  EXPECT_NEAR(knobValue, cutoffBefore - 0.1, 1e-6);
+  EXPECT_NEAR(mHost.Controller().getParamNormalized(kFilterCutoff), knobValue, 1e-9);
+
+  const IRECT slider = ControlRect<VXSliderControl>(kAmpEnvSustain);
+  const double sustainBefore = mHost.Controller().getParamNormalized(kAmpEnvSustain);
+  Drag(at.x0 + int(slider.MW()), at.y0 + int(slider.T) + 5, 0, 29);
+  double sliderValue = -1.0;
+  const std::string sliderEdits = EditKinds(kAmpEnvSustain, &sliderValue);
+  ASSERT_GE(sliderEdits.size(), 3u) << sliderEdits;
+  EXPECT_EQ(sliderEdits.front(), 'b');
+  EXPECT_EQ(sliderEdits.back(), 'e');
+  // 29 pixels down along a 58-pixel track at gearing 4: an eighth of the travel.
+  EXPECT_NEAR(sliderValue, sustainBefore - 29.0 / 58.0 / 4.0, 1e-6);
+
+  // The sound follows: the instrument's state holds what the host was told.
+  EXPECT_EQ(mHost.Process(64), vst3::kResultOk);
+  CloseView(view);
+}
+
+TEST_F(EditorWindowTest, TheViewOpensAndClosesFiftyTimes)
+{
+  for (int i = 0; i < 50; ++i)
+  {
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(mFrame.NumHandlers(), 1);
+    CloseView(view);
+    EXPECT_EQ(mFrame.NumHandlers(), 0) << "every run-loop handler is unregistered";
+    EXPECT_EQ(mFrame.NumTimers(), 0);
+  }
+}
+} // namespace
