@@ -8,6 +8,7 @@
 #include "engine/param_ids.h"
 #include "plugin/vantrix.h"
 #include "ui/vantrix_editor.h"
+#include "ui/vx_caption_control.h"
 #include "ui/vx_knob_control.h"
 #include "ui/vx_slider_control.h"
 
@@ -181,6 +182,48 @@ TEST_F(EditorWindowTest, AKnobAndASliderTurnWithThePointerAndTheHostHearsEveryEd
 
   // The sound follows: the instrument's state holds what the host was told.
   EXPECT_EQ(mHost.Process(64), vst3::kResultOk);
+  CloseView(view);
+}
+
+TEST_F(EditorWindowTest, ACaptionsMenuIsChosenFromWithTheKeyboardOrClosedWithoutAChoice)
+{
+  IPlugView* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  const WindowRect at = mDesktop->Bounds(mParent);
+  const IRECT caption = ControlRect<VXCaptionControl>(kOsc1Type);
+  const auto click = [&]
+  {
+    mDesktop->MovePointer(at.x0 + int(caption.MW()), at.y0 + int(caption.MH()));
+    mFrame.RunFor(30);
+    mDesktop->PressButton(kLeftButton);
+    mDesktop->ReleaseButton(kLeftButton);
+    mFrame.RunFor(100);
+  };
+
+  // Escape closes the menu and nothing changes.
+  click();
+  mDesktop->TapKey("Escape");
+  mFrame.RunFor(100);
+  EXPECT_EQ(EditKinds(kOsc1Type), "be") << "the click alone is a gesture without a value";
+
+  // Down three times from nothing highlighted: Triangle, Saw, Pulse; Return chooses.
+  click();
+  for (int i = 0; i < 3; ++i)
+    mDesktop->TapKey("Down");
+  mDesktop->TapKey("Return");
+  mFrame.RunFor(100);
+  double chosen = -1.0;
+  EXPECT_EQ(EditKinds(kOsc1Type, &chosen), "bebebpe") << "the choice is a gesture of its own";
+  EXPECT_DOUBLE_EQ(chosen, 2.0 / 5.0);
+
+  // A click outside every menu closes it as well.
+  click();
+  mDesktop->MovePointer(at.x0 + 900, at.y0 + 600);
+  mFrame.RunFor(30);
+  mDesktop->PressButton(kLeftButton);
+  mDesktop->ReleaseButton(kLeftButton);
+  mFrame.RunFor(100);
+  EXPECT_EQ(EditKinds(kOsc1Type), "bebebpebe");
   CloseView(view);
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/host_detection.h"
 #include "host/vst3/vst3_interface_names.h"
+#include "host/vst3/vst3_view.h"
 #include "host/vst3_strings.h"
 #include "plugin/vantrix.h"
 #include "support/vst3_test_host.h"
@@ -476,10 +477,15 @@ TEST(Vst3Module, TakesTheChannelContextAHostSends)
   EXPECT_EQ(listener->setChannelContextInfos(nullptr), kInvalidArgument);
 }
 
-TEST(Vst3Module, CreatesNoViewYet)
+TEST(Vst3Module, CreatesTheEditorViewByItsNameOnly)
 {
   Vst3TestHost host;
-  EXPECT_EQ(host.Controller().createView("editor"), nullptr);
+  EXPECT_EQ(host.Controller().createView("other"), nullptr);
+  EXPECT_EQ(host.Controller().createView(nullptr), nullptr);
+  vst3::IPlugView* view = host.Controller().createView("editor");
+  ASSERT_NE(view, nullptr);
+  // Released without ever being attached: no window is opened.
+  EXPECT_EQ(view->release(), 0u);
 }
 
 TEST(HostDetection, FirstMatchingNameFragmentInTableOrder)

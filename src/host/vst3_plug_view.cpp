@@ -128,7 +128,13 @@ tresult Vst3PlugView::isPlatformTypeSupported(FIDString type)
 
 ViewRect Vst3PlugView::CurrentSize() const
 {
-  const float scale = mPlugin.RememberedEditorScale().value_or(mPlug.EditorScale()) * mContentScale;
+  if (mEditor)
+  {
+    const PixelBuffer& pixels = mEditor->Graphics().Pixels();
+    return {0, 0, pixels.Width(), pixels.Height()};
+  }
+  const float content = mContentScale > 0.0f ? mContentScale : 1.0f;
+  const float scale = mPlugin.RememberedEditorScale().value_or(mPlug.EditorScale()) * content;
   return {0, 0, int32(std::lround(kEditorWidth * scale)),
           int32(std::lround(kEditorHeight * scale))};
 }

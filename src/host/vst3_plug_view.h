@@ -77,6 +77,6 @@ private:
   ComPtr<vst3::IRunLoop> mRunLoop;
   RunLoopHandler* mHandler = nullptr;
   std::unique_ptr<EditorWindow> mEditor;
-  float mContentScale = 1.0f;
+  float mContentScale = 0.0f; // 0 until the host sets one: the screen's own then
   vst3::ViewRect mRect{};
 };

@@ -45,6 +45,16 @@ struct KeyEvent
   bool alt = false;
 };
 
+/** One entry of a native menu. */
+struct MenuEntry
+{
+  std::string text;
+  bool checked = false;
+  bool disabled = false; // also titles: shown, not chosen
+  bool separator = false;
+  std::vector<MenuEntry> submenu;
+};
+
 /** What the window reports, on the user-interface thread. */
 class WindowEvents
 {
@@ -62,6 +72,10 @@ public:
   virtual bool OnKey(const KeyEvent& key, bool isUp) = 0;
   /** The system lost the window's pixels: present everything again. */
   virtual void OnExposed() = 0;
+  /** The window's own frame timer (where the system drives the window itself). */
+  virtual void OnTimer() = 0;
+  /** A native text entry closed; text is null when it was cancelled. */
+  virtual void OnTextEntryClosed(const std::string* text) = 0;
 
 protected:
   ~WindowEvents() = default;
@@ -95,4 +109,16 @@ public:
   virtual void ProcessEvents() = 0;
   /** The window's top-left corner in screen pixels. */
   virtual WindowRect ScreenBounds() const = 0;
+  /** The screen's scale where the window is (1 at 96 dpi). */
+  virtual float ScreenScale() const = 0;
+
+  /** True where the system's own popup menus and text entry serve the editor. */
+  virtual bool HasNativeMenus() const = 0;
+  /** Shows a native menu at (x, y) device pixels of the window and waits for the choice: the
+      indices from the top menu down to the chosen entry, empty when none was chosen. */
+  virtual std::vector<int> ShowNativeMenu(const std::vector<MenuEntry>& entries, int x, int y) = 0;
+  /** Opens a native one-line text entry over rect holding text, in a font of fontHeight device
+      pixels; the result comes through WindowEvents::OnTextEntryClosed. */
+  virtual void ShowNativeTextEntry(const WindowRect& rect, const std::string& text,
+                                   int fontHeight) = 0;
 };

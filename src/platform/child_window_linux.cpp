@@ -185,8 +185,9 @@ public:
     mLocked = hide && lock;
     if (mLocked)
     {
-      mLockX = mLastX;
-      mLockY = mLastY;
+      mLockX = mSeenX = mLastX;
+      mLockY = mSeenY = mLastY;
+      mWarpPending = false;
       mVirtualX = float(mLastX);
       mVirtualY = float(mLastY);
     }
@@ -219,6 +220,15 @@ public:
     XWindowAttributes attributes{};
     XGetWindowAttributes(d, mWindow, &attributes);
     return {x, y, x + attributes.width, y + attributes.height};
+  }
+
+  // X11 leaves scaling to the host, and menus and text entry to the editor's own drawing.
+  float ScreenScale() const override { return 1.0f; }
+  bool HasNativeMenus() const override { return false; }
+  std::vector<int> ShowNativeMenu(const std::vector<MenuEntry>&, int, int) override { return {}; }
+  void ShowNativeTextEntry(const WindowRect&, const std::string&, int) override
+  {
+    mEvents.OnTextEntryClosed(nullptr);
   }
 
   const std::shared_ptr<X11Connection>& Connection() const { return mConnection; }
@@ -389,18 +399,35 @@ private:
 
   void HandleMotion(const XMotionEvent& e)
   {
-    if (mLocked)
+    if (!mLocked)
     {
-      // The warp back to the lock position comes back as a motion of its own.
-      if (e.x == mLockX && e.y == mLockY) return;
-      mVirtualX += float(e.x - mLockX);
-      mVirtualY += float(e.y - mLockY);
-      XWarpPointer(Dpy(), None, mWindow, 0, 0, 0, 0, mLockX, mLockY);
-      XFlush(Dpy());
-      mEvents.OnPointerMove(Pointer(mVirtualX, mVirtualY, e.state));
+      mEvents.OnPointerMove(PointerAt(e.x, e.y, e.state));
       return;
     }
-    mEvents.OnPointerMove(PointerAt(e.x, e.y, e.state));
+    // Motion is measured from the last position seen, and from the lock position once the
+    // server has carried out the warp back there: events it sent before the warp still count
+    // from where the pointer was then, so a fast drag loses or doubles no motion.
+    if (mWarpPending && e.serial >= mWarpSerial)
+    {
+      mWarpPending = false;
+      mSeenX = mLockX;
+      mSeenY = mLockY;
+    }
+    const int dx = e.x - mSeenX;
+    const int dy = e.y - mSeenY;
+    mSeenX = e.x;
+    mSeenY = e.y;
+    if (dx == 0 && dy == 0) return;
+    mVirtualX += float(dx);
+    mVirtualY += float(dy);
+    if (!mWarpPending)
+    {
+      mWarpSerial = NextRequest(Dpy());
+      mWarpPending = true;
+      XWarpPointer(Dpy(), None, mWindow, 0, 0, 0, 0, mLockX, mLockY);
+      XFlush(Dpy());
+    }
+    mEvents.OnPointerMove(Pointer(mVirtualX, mVirtualY, e.state));
   }
 
   void HandleKey(XKeyEvent& e, bool press)
@@ -432,6 +459,8 @@ private:
       HandleMotion(event.xmotion);
       break;
     case LeaveNotify:
+      // A popup took the pointer: the next press here starts a new pair of clicks.
+      if (event.xcrossing.mode == NotifyGrab) mLastPressTime = 0;
       if (!mLocked && event.xcrossing.mode == NotifyNormal) mEvents.OnPointerLeft();
       break;
     case KeyPress:
@@ -460,6 +489,9 @@ private:
   Cursor mHiddenCursor = 0;
   bool mLocked = false;
   int mLockX = 0, mLockY = 0;
+  int mSeenX = 0, mSeenY = 0;
+  unsigned long mWarpSerial = 0;
+  bool mWarpPending = false;
   float mVirtualX = 0.0f, mVirtualY = 0.0f;
   int mLastX = 0, mLastY = 0;
   Time mLastPressTime = 0;

@@ -32,6 +32,8 @@ public:
   virtual void MovePointerBy(int dx, int dy) = 0;
   virtual void PressButton(int button) = 0;
   virtual void ReleaseButton(int button) = 0;
+  /** A key pressed and released, named as X11 names its key symbols ("Down", "Return", "a"). */
+  virtual void TapKey(const char* name) = 0;
   /** Every request sent and handled by the server. */
   virtual void Sync() = 0;
   /** The pixels shown in width x height at (x, y) of the screen, as 0x00RRGGBB. */

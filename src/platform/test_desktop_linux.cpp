@@ -54,6 +54,13 @@ public:
     XTestFakeButtonEvent(mDisplay, unsigned(button), False, CurrentTime);
     XFlush(mDisplay);
   }
+  void TapKey(const char* name) override
+  {
+    const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(name));
+    XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
+    XFlush(mDisplay);
+  }
   void Sync() override { XSync(mDisplay, False); }
 
   std::vector<uint32_t> ScreenPixels(int x, int y, int width, int height) override

@@ -5,6 +5,7 @@
 #include "ui/vantrix_editor.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -27,12 +28,15 @@ std::unique_ptr<EditorWindow> EditorWindow::Open(void* parent, IPlugProcessor& p
                                                  float drawScale, float screenScale,
                                                  EditorHost& host)
 {
+  const bool systemScale = !(screenScale > 0.0f);
   std::unique_ptr<EditorWindow> editor(
-      new EditorWindow(CreateEditor(plug, drawScale, screenScale), host));
+      new EditorWindow(CreateEditor(plug, drawScale, systemScale ? 1.0f : screenScale), host));
   const PixelBuffer& pixels = editor->mGraphics->Pixels();
   editor->mWindow = ChildWindow::Create(parent, pixels.Width(), pixels.Height(), *editor);
   if (!editor->mWindow) return nullptr;
   editor->mGraphics->SetPlatform(editor.get());
+  if (systemScale && editor->mWindow->ScreenScale() != 1.0f)
+    editor->SetScreenScale(editor->mWindow->ScreenScale());
   editor->mGraphics->DrawAll();
   editor->PresentAll();
   return editor;
@@ -56,6 +60,8 @@ void EditorWindow::ProcessEvents()
 {
   mWindow->ProcessEvents();
   // Menus and text entries close here, outside their own event handling.
+  if (std::exchange(mNativeMenuClosed, false))
+    mGraphics->OnPopupMenuClosed(std::exchange(mNativeMenuChoice, nullptr));
   if (mMenu && mMenu->IsFinished())
   {
     IPopupMenu* choice = mMenu->Choice();
@@ -168,6 +174,11 @@ void EditorWindow::HideMouseCursor(bool hide, bool lock)
 void EditorWindow::ShowPopupMenu(IPopupMenu& menu, const IRECT& bounds)
 {
   const float scale = mGraphics->GetBackingScale();
+  if (mWindow->HasNativeMenus())
+  {
+    ShowNativeMenu(menu, Device(bounds.L, scale), Device(bounds.B, scale));
+    return;
+  }
   mMenu = std::make_unique<PopupMenuView>(*mWindow, menu, Device(bounds.L, scale),
                                           Device(bounds.B, scale), scale);
   if (!mMenu->IsShown())
@@ -182,12 +193,54 @@ void EditorWindow::ShowTextEntry(const IRECT& bounds, const IText& style, const 
   const float scale = mGraphics->GetBackingScale();
   const WindowRect rect{Device(bounds.L, scale), Device(bounds.T, scale), Device(bounds.R, scale),
                         Device(bounds.B, scale)};
+  if (mWindow->HasNativeMenus())
+  {
+    mWindow->ShowNativeTextEntry(rect, text, Device(style.mSize, scale));
+    return;
+  }
   mTextEntry = std::make_unique<TextEntryView>(*mWindow, rect, style, scale, text);
   if (!mTextEntry->IsShown())
   {
     mTextEntry.reset();
     mGraphics->OnTextEntryClosed(nullptr);
   }
+}
+
+namespace
+{
+std::vector<MenuEntry> MenuEntries(const IPopupMenu& menu)
+{
+  std::vector<MenuEntry> entries;
+  for (int i = 0; i < menu.NItems(); ++i)
+  {
+    const IPopupMenu::Item& item = menu.GetItem(i);
+    MenuEntry entry;
+    entry.text = item.Text();
+    entry.checked = item.IsChecked();
+    entry.separator = item.IsSeparator();
+    entry.disabled = !item.IsChoosable() && !item.Submenu();
+    if (item.Submenu()) entry.submenu = MenuEntries(*item.Submenu());
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+} // namespace
+
+void EditorWindow::ShowNativeMenu(IPopupMenu& menu, int x, int y)
+{
+  const std::vector<int> path = mWindow->ShowNativeMenu(MenuEntries(menu), x, y);
+  IPopupMenu* holder = path.empty() ? nullptr : &menu;
+  for (std::size_t i = 0; holder && i + 1 < path.size(); ++i)
+    holder = holder->GetItem(path[i]).Submenu();
+  if (holder) holder->SetChosenItemIdx(path.back());
+  // Handed over at the next frame, after the control that asked has finished its click.
+  mNativeMenuClosed = true;
+  mNativeMenuChoice = holder;
+}
+
+void EditorWindow::OnTextEntryClosed(const std::string* text)
+{
+  mGraphics->OnTextEntryClosed(text);
 }
 
 bool EditorWindow::PopupHostContextMenu(int index, float x, float y)

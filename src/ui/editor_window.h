@@ -33,8 +33,8 @@ protected:
 class EditorWindow final : private WindowEvents, private IGraphicsPlatform
 {
 public:
-  /** plug's editor in a child window of parent at drawScale times screenScale; null when the
-      window cannot be made. */
+  /** plug's editor in a child window of parent at drawScale times screenScale (0: the scale
+      of the screen the window is on); null when the window cannot be made. */
   static std::unique_ptr<EditorWindow> Open(void* parent, IPlugProcessor& plug, float drawScale,
                                             float screenScale, EditorHost& host);
   ~EditorWindow();
@@ -65,6 +65,8 @@ private:
   void OnPointerLeft() override;
   bool OnKey(const KeyEvent& key, bool isUp) override;
   void OnExposed() override;
+  void OnTimer() override { OnFrame(); }
+  void OnTextEntryClosed(const std::string* text) override;
 
   // IGraphicsPlatform.
   void HideMouseCursor(bool hide, bool lock) override;
@@ -78,11 +80,15 @@ private:
   float EditorY(const PointerState& pointer) const;
   IMouseMod Mod(const PointerState& pointer) const;
   void PresentAll();
+  /** Shows menu with the system's own menus and keeps the choice for the next frame. */
+  void ShowNativeMenu(IPopupMenu& menu, int x, int y);
 
   std::unique_ptr<IGraphics> mGraphics;
   EditorHost& mHost;
   std::unique_ptr<ChildWindow> mWindow;
   std::unique_ptr<PopupMenuView> mMenu;
   std::unique_ptr<TextEntryView> mTextEntry;
+  bool mNativeMenuClosed = false;
+  IPopupMenu* mNativeMenuChoice = nullptr;
   PointerState mPointer;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -334,6 +335,18 @@ void IGraphics::PressControl(IControl& control, float x, float y, const IMouseMo
     control.OnMouseDblClick(x, y, mod);
   else
     control.OnMouseDown(x, y, mod);
+  // A menu or text entry takes the pointer: the button's release goes to it, so the press ends
+  // here.
+  if (mCaptured == &control && (mMenu || mTextEntryControl)) ReleaseCapture(x, y, mod);
+}
+
+void IGraphics::ReleaseCapture(float x, float y, const IMouseMod& mod)
+{
+  IControl* control = mCaptured;
+  control->OnMouseUp(x, y, mod);
+  mCaptured = nullptr;
+  if (control->GetParamIdx() != IControl::kNoParameter)
+    mDelegate.EndEditFromEditor(control->GetParamIdx());
 }
 
 void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
@@ -366,13 +379,7 @@ void IGraphics::OnMouseUp(float x, float y, const IMouseMod& mod)
 {
   mLastX = x;
   mLastY = y;
-  if (IControl* control = mCaptured)
-  {
-    control->OnMouseUp(x, y, mod);
-    mCaptured = nullptr;
-    if (control->GetParamIdx() != IControl::kNoParameter)
-      mDelegate.EndEditFromEditor(control->GetParamIdx());
-  }
+  if (mCaptured) ReleaseCapture(x, y, mod);
   UpdateMouseOver(x, y, mod);
 }
 

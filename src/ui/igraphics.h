@@ -181,6 +181,8 @@ private:
   void UpdateMouseOver(float x, float y, const IMouseMod& mod);
   /** Delivers a press (or double click) and captures the control. */
   void PressControl(IControl& control, float x, float y, const IMouseMod& mod, bool doubleClick);
+  /** The captured control's release: OnMouseUp, then the end of its gesture. */
+  void ReleaseCapture(float x, float y, const IMouseMod& mod);
   IControl* KeyTarget(float x, float y) const;
   /** change, reported to the host as one gesture on control's parameter (if it has one). */
   void AsGesture(IControl& control, const std::function<void()>& change);

@@ -86,6 +86,8 @@ public:
     return true;
   }
   void OnExposed() override { mView.Draw(mLevel); }
+  void OnTimer() override {}
+  void OnTextEntryClosed(const std::string*) override {}
 
 private:
   PopupMenuView& mView;

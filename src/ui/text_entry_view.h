@@ -34,6 +34,8 @@ private:
   void OnPointerLeft() override {}
   bool OnKey(const KeyEvent& key, bool isUp) override;
   void OnExposed() override { Draw(); }
+  void OnTimer() override {}
+  void OnTextEntryClosed(const std::string*) override {}
 
   void Draw();
   void Finish(bool keep);
