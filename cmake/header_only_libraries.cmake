@@ -1,5 +1,5 @@
 # Header-only libraries from Debian packages: SimpleIni (libsimpleini-dev), stb_image,
-# stb_truetype and, for the tests, stb_image_write (libstb-dev), and nlohmann/json
+# stb_truetype and stb_image_write (libstb-dev), and nlohmann/json
 # (nlohmann-json3-dev). Their headers need nothing but the C++ library, so a cross build uses the
 # build machine's copies as well; it takes them alone, copied into the build folder, since the
 # rest of the machine's include folder (its C library above all) must not reach the target

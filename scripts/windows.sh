@@ -3,7 +3,8 @@
 # under Wine, then checks that the Windows and the Linux module sound and store the same: the
 # demo song rendered through each module (the largest difference in dB below full scale), and a
 # preset file and a state chunk (with a non-ASCII preset path) written by each and read by the
-# other. The Linux side is the release preset, built here if needed.
+# other, and the editor's picture drawn by each (the largest pixel difference). The Linux side is
+# the release preset, built here if needed.
 # Usage: scripts/windows.sh
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -34,7 +35,7 @@ for dll in $(x86_64-w64-mingw32-objdump -p "$module" | sed -n 's/^[[:space:]]*DL
 done
 echo "windows: the module exports ${exports% } and imports system DLLs only ($(stat -c %s "$module") bytes)"
 
-vantrix_build release vantrix-render vantrix_vst3 vantrix-wav-diff
+vantrix_build release vantrix-render vantrix_vst3 vantrix-wav-diff vantrix-png-diff
 linux_render="$root/build/release/tools/render/vantrix-render"
 linux_module="$root/build/release/Vantrix.vst3"
 windows_render() {
@@ -84,3 +85,16 @@ cmp linux/from-windows.state windows/song.state
 cmp windows/from-linux.vxp "linux/$preset"
 cmp linux/from-windows.vxp "windows/$preset"
 echo "windows: each system reads the other's preset file and state chunk and writes them again unchanged"
+
+# The editor draws the same pixels on both systems: its picture at every zoom, headless, with a
+# few settings that change what the controls show.
+editor_settings=(--set "Osc1 Type=Pulse" --set "Filter Cutoff=0.3" --set "Unison Voices=4")
+for scale in 0.7 1 1.5 2; do
+  (cd linux && "$linux_render" "${editor_settings[@]}" --editor-png "editor-$scale.png" \
+    --scale "$scale" >>reports.txt)
+  (cd windows && windows_render "${editor_settings[@]}" --editor-png "editor-$scale.png" \
+    --scale "$scale" >>reports.txt)
+  echo "windows: the editor at zoom $scale, Windows against Linux:"
+  "$root/build/release/tools/render/vantrix-png-diff" --max "${VANTRIX_EDITOR_PIXEL_TOLERANCE:-0}" \
+    "linux/editor-$scale.png" "windows/editor-$scale.png"
+done

@@ -87,6 +87,20 @@ TEST_F(EditorInput, HitTestingPicksTheLastAttachedShownControlThatTakesTheMouse)
   EXPECT_EQ(graphics.GetMouseControl(60, 60), under) << "hidden controls are never hit";
 }
 
+TEST_F(EditorInput, ControlsAreFoundByTagAndByGroup)
+{
+  auto* first =
+      graphics.AttachControl(std::make_unique<ProbeControl>(IRECT(0, 0, 10, 10)), 7, "READOUT");
+  auto* second =
+      graphics.AttachControl(std::make_unique<ProbeControl>(IRECT(0, 0, 10, 10)), 8, "READOUT");
+  graphics.AttachControl(std::make_unique<ProbeControl>(IRECT(0, 0, 10, 10)), 9, "OTHER");
+  EXPECT_EQ(graphics.GetControlWithTag(8), second);
+  EXPECT_EQ(graphics.GetControlWithTag(10), nullptr);
+  std::vector<IControl*> group;
+  graphics.ForControlInGroup("READOUT", [&](IControl& c) { group.push_back(&c); });
+  EXPECT_EQ(group, (std::vector<IControl*>{first, second}));
+}
+
 TEST_F(EditorInput, APressCapturesTheControlUntilReleaseWithDeltasSinceTheLastEvent)
 {
   auto* probe = graphics.AttachControl(std::make_unique<ProbeControl>(IRECT(0, 0, 50, 50)));

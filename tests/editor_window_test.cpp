@@ -21,6 +21,14 @@ namespace
 using vst3::IPlugView;
 
 constexpr int kLeftButton = 1;
+// The window the view embeds itself in on this system, and the other system's.
+#if VST3_PLATFORM_WINDOWS
+constexpr vst3::FIDString kOwnPlatform = vst3::kPlatformTypeHWND;
+constexpr vst3::FIDString kOtherPlatform = vst3::kPlatformTypeX11EmbedWindowID;
+#else
+constexpr vst3::FIDString kOwnPlatform = vst3::kPlatformTypeX11EmbedWindowID;
+constexpr vst3::FIDString kOtherPlatform = vst3::kPlatformTypeHWND;
+#endif
 
 /** Where the editor shows the first control of kind T bound to param, in editor pixels:
     taken from the editor's own layout. */
@@ -44,7 +52,7 @@ protected:
   void SetUp() override
   {
     mDesktop = TestDesktop::Open();
-    ASSERT_TRUE(mDesktop) << "these tests need an X display with XTest (run them under Xvfb)";
+    ASSERT_TRUE(mDesktop) << "these tests need a display (on Linux X11 with XTest: Xvfb)";
     ASSERT_TRUE(mHost.Start(48000, 512));
   }
 
@@ -57,7 +65,7 @@ protected:
     EXPECT_EQ(view->getSize(&size), vst3::kResultOk);
     mParent = mDesktop->CreateParentWindow(size.getWidth(), size.getHeight());
     EXPECT_EQ(view->setFrame(&mFrame), vst3::kResultOk);
-    EXPECT_EQ(view->attached(mParent, vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultOk);
+    EXPECT_EQ(view->attached(mParent, kOwnPlatform), vst3::kResultOk);
     mFrame.RunFor(100);
     return view;
   }
@@ -108,7 +116,7 @@ protected:
   void* mParent = nullptr;
 };
 
-TEST_F(EditorWindowTest, TheViewOpensOnlyAsAnX11ChildAtTheEditorsSize)
+TEST_F(EditorWindowTest, TheViewOpensOnlyAsAChildWindowOfItsSystemAtTheEditorsSize)
 {
   EXPECT_EQ(mHost.Controller().createView("other"), nullptr);
   IPlugView* view = mHost.Controller().createView("editor");
@@ -191,33 +199,34 @@ TEST_F(EditorWindowTest, ACaptionsMenuIsChosenFromWithTheKeyboardOrClosedWithout
   ASSERT_NE(view, nullptr);
   const WindowRect at = mDesktop->Bounds(mParent);
   const IRECT caption = ControlRect<VXCaptionControl>(kOsc1Type);
-  const auto click = [&]
+  // On X11 the keys go to the menu once it has taken the keyboard; the system's own menu on
+  // Windows takes them from the thread's queue while it runs.
+  const auto clickThenKeys = [&](std::initializer_list<const char*> keys)
   {
     mDesktop->MovePointer(at.x0 + int(caption.MW()), at.y0 + int(caption.MH()));
     mFrame.RunFor(30);
     mDesktop->PressButton(kLeftButton);
     mDesktop->ReleaseButton(kLeftButton);
+#if !VST3_PLATFORM_WINDOWS
+    mFrame.RunFor(100);
+#endif
+    for (const char* key : keys)
+      mDesktop->TapKey(key);
     mFrame.RunFor(100);
   };
 
   // Escape closes the menu and nothing changes.
-  click();
-  mDesktop->TapKey("Escape");
-  mFrame.RunFor(100);
+  clickThenKeys({"Escape"});
   EXPECT_EQ(EditKinds(kOsc1Type), "be") << "the click alone is a gesture without a value";
 
   // Down three times from nothing highlighted: Triangle, Saw, Pulse; Return chooses.
-  click();
-  for (int i = 0; i < 3; ++i)
-    mDesktop->TapKey("Down");
-  mDesktop->TapKey("Return");
-  mFrame.RunFor(100);
+  clickThenKeys({"Down", "Down", "Down", "Return"});
   double chosen = -1.0;
   EXPECT_EQ(EditKinds(kOsc1Type, &chosen), "bebebpe") << "the choice is a gesture of its own";
   EXPECT_DOUBLE_EQ(chosen, 2.0 / 5.0);
 
   // A click outside every menu closes it as well.
-  click();
+  clickThenKeys({});
   mDesktop->MovePointer(at.x0 + 900, at.y0 + 600);
   mFrame.RunFor(30);
   mDesktop->PressButton(kLeftButton);

@@ -1,8 +1,8 @@
 #pragma once
 // TestDesktop: what a test needs of the screen to drive an editor window as a user would: a
-// top-level window to embed it in, real pointer events (XTest on X11), the pixels on screen,
-// and waiting on the descriptors of a host's run loop. For tests only (library
-// vantrix_platform_testing).
+// top-level window to embed it in, pointer and key events (faked input devices through XTest on
+// X11, posted mouse and key messages on Windows), the pixels on screen, and the waiting of a
+// host's user-interface loop. For tests only (library vantrix_platform_testing).
 //
 // Thread contract: one thread.
 
@@ -42,5 +42,7 @@ public:
   virtual WindowRect Bounds(void* window) = 0;
 };
 
-/** The descriptors of fds that are readable within timeoutMs (none when the time ran out). */
-std::vector<int> WaitForReadable(std::span<const int> fds, int timeoutMs);
+/** Waits up to timeoutMs for the user-interface thread's events: on Linux the descriptors of fds
+    that became readable (a host's run loop calls their handlers), on Windows none, the thread's
+    window messages and timers having been handled meanwhile. */
+std::vector<int> WaitForEvents(std::span<const int> fds, int timeoutMs);

@@ -106,7 +106,7 @@ std::unique_ptr<TestDesktop> TestDesktop::Open()
   return std::make_unique<X11TestDesktop>(display);
 }
 
-std::vector<int> WaitForReadable(std::span<const int> fds, int timeoutMs)
+std::vector<int> WaitForEvents(std::span<const int> fds, int timeoutMs)
 {
   std::vector<pollfd> polled;
   for (int fd : fds)

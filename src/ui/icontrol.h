@@ -105,7 +105,6 @@ public:
   virtual void OnEndAnimation();
 
   const IRECT& GetRECT() const { return mRect; }
-  const IRECT& GetTargetRECT() const { return mHitRect; }
   int GetParamIdx() const { return mParamIdx; }
   /** The bound parameter, or null. */
   const IParam* GetParam() const;

@@ -20,8 +20,6 @@ public:
   /** 0.01 per notch (0.001 with C or S). */
   void OnMouseWheel(float x, float y, const IMouseMod& mod, float d) override;
 
-  bool IsMouseDown() const { return mMouseDown; }
-
 protected:
   /** Moves the drag value by a drag of dY, geared and clamped to 0..1. */
   void AccumulateDrag(float dY, const IMouseMod& mod);

@@ -18,7 +18,6 @@ public:
   /** 0.01 per notch (0.001 with C or S), never snapped. */
   void OnMouseWheel(float x, float y, const IMouseMod& mod, float d) override;
 
-  bool IsMouseDown() const { return mMouseDown; }
   const IRECT& GetTrackRECT() const { return mTrack; }
 
 protected:

@@ -15,7 +15,6 @@ public:
 
   /** Replaces both functions; they are always set together. */
   void SetHoverFunctions(HoverFunction enter, HoverFunction leave);
-  bool GetPointerIsOver() const { return mPointerIsOver; }
 
 protected:
   /** Call first in OnMouseOver: the enter function, once per visit. */

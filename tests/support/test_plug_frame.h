@@ -1,7 +1,8 @@
 #pragma once
 // The host's side of an open editor view in tests: a plug frame that records resize requests
 // and a run loop, on the test's thread, that calls the handlers of readable descriptors and the
-// timers that are due, as a Linux host's user-interface thread does.
+// timers that are due, as a Linux host's user-interface thread does (on Windows the wait handles
+// the thread's window messages, which drive the editor there).
 
 #include "host/vst3/vst3_host_interfaces.h"
 #include "host/vst3/vst3_view.h"
@@ -84,7 +85,7 @@ public:
       for (const Handler& h : mHandlers)
         fds.push_back(h.fd);
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now);
-      for (int fd : WaitForReadable(fds, int(std::max<long long>(0, wait.count()))))
+      for (int fd : WaitForEvents(fds, int(std::max<long long>(0, wait.count()))))
         for (std::size_t i = 0; i < mHandlers.size(); ++i)
           if (mHandlers[i].fd == fd) mHandlers[i].handler->onFDIsSet(fd);
       now = Clock::now();

@@ -16,6 +16,6 @@ void WriteEditorPng(IPlugProcessor& plug, const std::filesystem::path& path, dou
   if (const std::error_code error = WriteFileBytes(Utf8FromPath(path), png))
     throw FileError(Utf8FromPath(path) + ": cannot write the file (" + error.message() + ")");
   if (out)
-    *out << "wrote " << Utf8FromPath(path) << ": editor, " << pixels.Width() << " x " << pixels.Height()
-         << " pixels\n";
+    *out << "wrote " << Utf8FromPath(path) << ": editor, " << pixels.Width() << " x "
+         << pixels.Height() << " pixels\n";
 }
