@@ -2,6 +2,7 @@
 
 #include "graphics/pixel_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
@@ -80,8 +81,10 @@ int SourceOverFours(uint32_t* dst, const uint32_t* src, bool solid, const uint8_
 #endif
 } // namespace
 
-void BlendSolidRow(uint32_t* dst, uint32_t src, const uint8_t* coverage, int count, EBlend method,
-                   uint32_t weight)
+namespace
+{
+void BlendSolidPixels(uint32_t* dst, uint32_t src, const uint8_t* coverage, int count,
+                      EBlend method, uint32_t weight)
 {
   int i = 0;
 #if VANTRIX_BLEND_SSE2
@@ -89,6 +92,37 @@ void BlendSolidRow(uint32_t* dst, uint32_t src, const uint8_t* coverage, int cou
 #endif
   for (; i < count; ++i)
     dst[i] = Combine(pixel::Scale(src, Factor(coverage, i, weight)), dst[i], method);
+}
+} // namespace
+
+void BlendSolidRow(uint32_t* dst, uint32_t src, const uint8_t* coverage, int count, EBlend method,
+                   uint32_t weight)
+{
+  if (method != EBlend::SrcOver || weight != 255 || (src != 0 && pixel::Alpha(src) != 255))
+  {
+    BlendSolidPixels(dst, src, coverage, count, method, weight);
+    return;
+  }
+  // Source over with a transparent colour leaves the destination as it is; an opaque colour
+  // replaces every fully covered pixel exactly, so those runs are plain stores.
+  if (src == 0) return;
+  if (!coverage)
+  {
+    std::fill(dst, dst + count, src);
+    return;
+  }
+  for (int i = 0; i < count;)
+  {
+    int full = i;
+    while (full < count && coverage[full] == 255)
+      ++full;
+    std::fill(dst + i, dst + full, src);
+    int end = full;
+    while (end < count && coverage[end] != 255)
+      ++end;
+    BlendSolidPixels(dst + full, src, coverage + full, end - full, method, weight);
+    i = end;
+  }
 }
 
 void BlendRow(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int count, EBlend method,
