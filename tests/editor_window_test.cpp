@@ -121,8 +121,9 @@ TEST_F(EditorWindowTest, TheViewOpensOnlyAsAChildWindowOfItsSystemAtTheEditorsSi
   EXPECT_EQ(mHost.Controller().createView("other"), nullptr);
   IPlugView* view = mHost.Controller().createView("editor");
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeX11EmbedWindowID), vst3::kResultTrue);
-  EXPECT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeHWND), vst3::kResultFalse);
+  EXPECT_EQ(view->isPlatformTypeSupported(kOwnPlatform), vst3::kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported(kOtherPlatform), vst3::kResultFalse);
+  EXPECT_EQ(view->attached(reinterpret_cast<void*>(1), kOtherPlatform), vst3::kInvalidArgument);
   EXPECT_EQ(view->canResize(), vst3::kResultFalse);
   vst3::ViewRect size{};
   ASSERT_EQ(view->getSize(&size), vst3::kResultOk);
@@ -193,23 +194,23 @@ TEST_F(EditorWindowTest, AKnobAndASliderTurnWithThePointerAndTheHostHearsEveryEd
   CloseView(view);
 }
 
+// The editor draws its own menus on Linux; Windows shows the system's own (TrackPopupMenu), whose
+// modal loop a test on the same thread cannot drive.
+#if !VST3_PLATFORM_WINDOWS
 TEST_F(EditorWindowTest, ACaptionsMenuIsChosenFromWithTheKeyboardOrClosedWithoutAChoice)
 {
   IPlugView* view = OpenView();
   ASSERT_NE(view, nullptr);
   const WindowRect at = mDesktop->Bounds(mParent);
   const IRECT caption = ControlRect<VXCaptionControl>(kOsc1Type);
-  // On X11 the keys go to the menu once it has taken the keyboard; the system's own menu on
-  // Windows takes them from the thread's queue while it runs.
+  // The keys go to the menu once it has taken the keyboard.
   const auto clickThenKeys = [&](std::initializer_list<const char*> keys)
   {
     mDesktop->MovePointer(at.x0 + int(caption.MW()), at.y0 + int(caption.MH()));
     mFrame.RunFor(30);
     mDesktop->PressButton(kLeftButton);
     mDesktop->ReleaseButton(kLeftButton);
-#if !VST3_PLATFORM_WINDOWS
     mFrame.RunFor(100);
-#endif
     for (const char* key : keys)
       mDesktop->TapKey(key);
     mFrame.RunFor(100);
@@ -235,6 +236,7 @@ TEST_F(EditorWindowTest, ACaptionsMenuIsChosenFromWithTheKeyboardOrClosedWithout
   EXPECT_EQ(EditKinds(kOsc1Type), "bebebpebe");
   CloseView(view);
 }
+#endif
 
 TEST_F(EditorWindowTest, TheViewOpensAndClosesFiftyTimes)
 {
