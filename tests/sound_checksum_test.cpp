@@ -8,6 +8,7 @@
 //   cmake --build build/release --target update_sound_checksums
 // (runs these tests with VANTRIX_UPDATE_GOLDEN=1, which rewrites the file).
 
+#include "dsp/seed_source.h"
 #include "render/render_command.h"
 #include "render/render_options.h"
 #include "render/wav_file.h"
@@ -165,6 +166,7 @@ std::vector<float> Render(const SoundCase& c)
   // Voices seed their noise and drift from rand(): start each render from the sequence a fresh
   // process has, whatever rendered before in this one.
   std::srand(1);
+  RestartRandomSeeds();
   std::ostringstream report;
   RunRenderCommand(ParseRenderOptions(views), VANTRIX_RENDER_EXE, report);
   return ReadSamples(wav);
