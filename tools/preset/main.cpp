@@ -1,7 +1,9 @@
 // vantrix-preset: compiles preset sources (NAME=VALUE text) to ".vxp" preset files, and prints
 // the source of a preset file.
 
+#include "platform/command_line.h"
 #include "platform/file_io.h"
+#include "platform/utf8_path.h"
 #include "plugin/vantrix.h"
 #include "preset/preset_source.h"
 #include "render/render_error.h"
@@ -28,11 +30,11 @@ int Report(const std::string& message, int status)
 
 void Compile(const Vantrix& plug, const std::string& source, const std::string& out)
 {
-  const PresetSound sound = ReadPresetSource(plug, std::filesystem::path(source));
-  const std::filesystem::path folder = std::filesystem::path(out).parent_path();
+  const PresetSound sound = ReadPresetSource(plug, PathFromUtf8(source));
+  const std::string folder = Utf8FromPath(PathFromUtf8(out).parent_path());
   if (!folder.empty())
-    if (const std::error_code error = CreateFolders(folder.string()))
-      throw FileError(folder.string() + ": cannot create the folder (" + error.message() + ")");
+    if (const std::error_code error = CreateFolders(folder))
+      throw FileError(folder + ": cannot create the folder (" + error.message() + ")");
   // Written under a temporary name and renamed: an interrupted build leaves no half file.
   if (const std::error_code error =
           WriteFileBytes(out, EncodePresetFile(sound.values, sound.steps)))
@@ -75,7 +77,7 @@ int main(int argc, char** argv)
 {
   try
   {
-    const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    const int status = Run(CommandLineArguments(argc, argv));
     std::cout.flush();
     if (!std::cout) return Report("cannot write to standard output", kFileErrorStatus);
     return status;
