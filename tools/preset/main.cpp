@@ -19,8 +19,8 @@ constexpr int kFileErrorStatus = 1;
 constexpr int kUsageErrorStatus = 2;
 
 constexpr std::string_view kUsage =
-    "usage: vantrix-preset SOURCE.txt OUT.vxp [SOURCE.txt OUT.vxp]...\n"
-    "       vantrix-preset --text PRESET.vxp\n";
+    "usage: vantrix-preset SOURCE.txt OUT.vxp [SOURCE.txt OUT.vxp]...   compile preset sources\n"
+    "       vantrix-preset --text PRESET.vxp   print the source of a preset file\n";
 
 int Report(const std::string& message, int status)
 {
@@ -49,27 +49,26 @@ void PrintSource(Vantrix& plug, const std::string& preset)
     std::cout << line << '\n';
 }
 
-int Run(const std::vector<std::string>& args)
+void Run(const std::vector<std::string>& args)
 {
   // Settings kept in memory: compiling touches no user's preferences.
   const auto plug = std::make_unique<Vantrix>("");
+  if (args.size() == 1 && args[0] == "--help")
+  {
+    std::cout << kUsage;
+    return;
+  }
   if (args.size() == 2 && args[0] == "--text")
   {
     PrintSource(*plug, args[1]);
-    return 0;
+    return;
   }
-  if (args.empty() || args.size() % 2 != 0 || args[0].starts_with("--"))
-  {
-    const std::string problem = args.empty() ? "no preset source given"
-                                : args[0].starts_with("--") && args[0] != "--text"
-                                    ? "unknown option \"" + args[0] + "\""
-                                    : "expected pairs of SOURCE.txt OUT.vxp, or --text PRESET.vxp";
-    std::cerr << kUsage;
-    return Report(problem, kUsageErrorStatus);
-  }
+  if (!args.empty() && args[0].starts_with("--") && args[0] != "--text")
+    throw UsageError("unknown option \"" + args[0] + "\" (see --help)");
+  if (args.empty() || args.size() % 2 != 0 || args[0] == "--text")
+    throw UsageError("expected pairs of SOURCE.txt OUT.vxp, or --text PRESET.vxp (see --help)");
   for (std::size_t i = 0; i < args.size(); i += 2)
     Compile(*plug, args[i], args[i + 1]);
-  return 0;
 }
 } // namespace
 
@@ -77,10 +76,10 @@ int main(int argc, char** argv)
 {
   try
   {
-    const int status = Run(CommandLineArguments(argc, argv));
+    Run(CommandLineArguments(argc, argv));
     std::cout.flush();
     if (!std::cout) return Report("cannot write to standard output", kFileErrorStatus);
-    return status;
+    return 0;
   }
   catch (const UsageError& e)
   {
