@@ -19,6 +19,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ struct FactoryPreset
   std::filesystem::path Source() const { return kBankSources / folder / (name + ".txt"); }
   std::filesystem::path File() const { return kBank / folder / (name + ".vxp"); }
 };
+
+/** Names the preset in test listings instead of its bytes. */
+void PrintTo(const FactoryPreset& preset, std::ostream* out)
+{
+  *out << preset.folder << " / " << preset.name;
+}
 
 std::vector<FactoryPreset> BankSources()
 {
