@@ -90,6 +90,14 @@ public:
   float SetLaneIncrements(float x, int laneCount, float detune);
   void SetPitchLanes(float x, int laneCount, float detune);
   virtual void SetPitch(float x);
+  /** SetPitch of the waveforms that take their increment from the pitch table (every audio
+   *  oscillator): inline, for the voices that call it for three oscillators every sample. */
+  void SetTablePitch(float x)
+  {
+    if (x == mPitchCache) return;
+    mPitchCache = x;
+    mMain.increment = LookupIncrement(x);
+  }
   /** Tunes the main state to exactly hz (one cycle per phase advance of 2). */
   virtual void SetFrequency(float hz);
   void SetSecondPitch(float x);
