@@ -126,6 +126,11 @@ std::vector<SoundCase> Cases()
                                         "60:100:0.7:0.3", "--seconds",    "1.2"};
   cases.push_back({"silence_between_notes", {}, gap});
   cases.push_back({"silence_between_notes_unison", {"Unison Voices=2 Voices"}, gap});
+  for (const char* lfo : {"Sine", "Triangle"})
+    cases.push_back({std::string("silence_between_notes_lfo2_") + lfo,
+                     {std::string("LFO2 Type=") + lfo, "LFO2 Freq=7", "Filter Mod Source=LFO2",
+                      "Filter Mod=0.6", "Filter Cutoff=0.5"},
+                     gap});
   cases.push_back({"mono_glide_drift",
                    {"Polyphony=1", "Glide=120", "Glide Mode=On", "Drift=60",
                     "Osc Restart=Restart phase on note", "High Pass Filter Active=ON",
