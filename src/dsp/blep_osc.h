@@ -111,6 +111,9 @@ public:
   virtual void RenderLanesTable(int /*laneCount*/) {}
   /** One sample at the caller's rate (LFOs). */
   virtual float TickPoly() { return 0.0f; }
+  /** TickPoly when nobody uses the sample: the state advances exactly as TickPoly advances it,
+   *  but a waveform may leave the sample itself (and LastOutput) unworked. */
+  virtual void TickUnheard() { TickPoly(); }
   virtual float TickTable() { return 0.0f; }
   float LastOutput() const { return mLastOutput; }
   /** Four samples per lane, lane-major; single-state renders fill entries 0-3. */

@@ -267,10 +267,15 @@ void VX_Engine::HighPass(float& left, float& right)
   }
 }
 
-void VX_Engine::RenderFrame(float& left, float& right)
+bool VX_Engine::OutputChainHoldsNoState() const
 {
-  mVoices.RenderSample(left, right);
+  return mNumSmoothing == 0 &&
+         !(mSettings.filterType == kFilterLP1 && Raw(kHighPassFilterActive) > 0.5f) &&
+         mSettings.unisonMode < kEmulation4 && !(Current(kFxMix) > 0.0f);
+}
 
+void VX_Engine::ApplyOutputChain(float& left, float& right)
+{
   const float g = OutputGain();
   // The high-pass filter only exists beside "FILTER LP1".
   if (mSettings.filterType == kFilterLP1 && Raw(kHighPassFilterActive) > 0.5f)
@@ -381,18 +386,39 @@ void VX_Engine::RenderBlock(double* const* outputs, int frames)
   if (mResetRequested.exchange(false, std::memory_order_acq_rel)) ApplyReset();
 
   bool finite = true;
+  const bool statelessChain = OutputChainHoldsNoState();
+  bool repeats = false;
   for (int i = 0; i < frames; ++i)
   {
     AdvanceSmoothing();
+    bool eventApplied = false;
     while (!mEvents.Empty() && mEvents.Front().offset <= i)
     {
       const VX_EngineEvent event = mEvents.Front();
       mEvents.Pop();
       ApplyEvent(event);
+      eventApplied = true;
     }
+    // In silence, with nothing gliding and no stateful stage in use, a frame repeats the one
+    // before it in this block to the bit; the voices' clocks still run. Only an event can end
+    // such a run within the block.
+    if (eventApplied)
+      repeats = false;
+    else if (!repeats)
+      repeats = statelessChain && i > 0 && mVoices.IsSettledSilence();
     float left, right;
-    RenderFrame(left, right);
-    finite &= std::isfinite(left) && std::isfinite(right);
+    if (repeats)
+    {
+      mVoices.AdvanceSettledSilence();
+      left = mLastOutput[0];
+      right = mLastOutput[1];
+    }
+    else
+    {
+      mVoices.RenderSample(left, right);
+      ApplyOutputChain(left, right);
+      finite &= std::isfinite(left) && std::isfinite(right);
+    }
     outputs[0][i] = left;
     outputs[1][i] = right;
     mLastOutput[0] = left;
