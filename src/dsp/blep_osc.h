@@ -111,9 +111,13 @@ public:
   virtual void RenderLanesTable(int /*laneCount*/) {}
   /** One sample at the caller's rate (LFOs). */
   virtual float TickPoly() { return 0.0f; }
-  /** TickPoly when nobody uses the sample: the state advances exactly as TickPoly advances it,
-   *  but a waveform may leave the sample itself (and LastOutput) unworked. */
-  virtual void TickUnheard() { TickPoly(); }
+  /** TickPoly samples times when nobody uses the samples: the state advances exactly as
+   *  TickPoly advances it, but a waveform may leave the samples (and LastOutput) unworked. */
+  virtual void TickUnheard(int samples)
+  {
+    for (int i = 0; i < samples; ++i)
+      TickPoly();
+  }
   virtual float TickTable() { return 0.0f; }
   float LastOutput() const { return mLastOutput; }
   /** Four samples per lane, lane-major; single-state renders fill entries 0-3. */

@@ -380,6 +380,13 @@ void VX_Engine::SnapSmoothedSlots()
   }
 }
 
+void VX_Engine::RepeatSilentFrames(double* const* outputs, int from, int to)
+{
+  mVoices.AdvanceSettledSilence(to - from);
+  std::fill(outputs[0] + from, outputs[0] + to, static_cast<double>(mLastOutput[0]));
+  std::fill(outputs[1] + from, outputs[1] + to, static_cast<double>(mLastOutput[1]));
+}
+
 void VX_Engine::RenderBlock(double* const* outputs, int frames)
 {
   DispatchChangedSlots();
@@ -387,7 +394,6 @@ void VX_Engine::RenderBlock(double* const* outputs, int frames)
 
   bool finite = true;
   const bool statelessChain = OutputChainHoldsNoState();
-  bool repeats = false;
   for (int i = 0; i < frames; ++i)
   {
     AdvanceSmoothing();
@@ -400,25 +406,18 @@ void VX_Engine::RenderBlock(double* const* outputs, int frames)
       eventApplied = true;
     }
     // In silence, with nothing gliding and no stateful stage in use, a frame repeats the one
-    // before it in this block to the bit; the voices' clocks still run. Only an event can end
-    // such a run within the block.
-    if (eventApplied)
-      repeats = false;
-    else if (!repeats)
-      repeats = statelessChain && i > 0 && mVoices.IsSettledSilence();
+    // before it in this block to the bit, and so does every frame up to the next event.
+    if (statelessChain && i > 0 && !eventApplied && mVoices.IsSettledSilence())
+    {
+      const int end = mEvents.Empty() ? frames : std::clamp(mEvents.Front().offset, i + 1, frames);
+      RepeatSilentFrames(outputs, i, end);
+      i = end - 1;
+      continue;
+    }
     float left, right;
-    if (repeats)
-    {
-      mVoices.AdvanceSettledSilence();
-      left = mLastOutput[0];
-      right = mLastOutput[1];
-    }
-    else
-    {
-      mVoices.RenderSample(left, right);
-      ApplyOutputChain(left, right);
-      finite &= std::isfinite(left) && std::isfinite(right);
-    }
+    mVoices.RenderSample(left, right);
+    ApplyOutputChain(left, right);
+    finite &= std::isfinite(left) && std::isfinite(right);
     outputs[0][i] = left;
     outputs[1][i] = right;
     mLastOutput[0] = left;

@@ -284,7 +284,7 @@ void VX_VoiceManager::AdvanceLfo2(bool heard)
   if (!heard)
   {
     // Only voices read the output, and each sample writes it anew before they do.
-    lfo.TickUnheard();
+    lfo.TickUnheard(1);
     return;
   }
   float out = lfo.TickPoly() * ramp;
@@ -334,13 +334,14 @@ void VX_VoiceManager::AdvanceControlRate()
   }
 }
 
-void VX_VoiceManager::AdvanceSettledSilence()
+void VX_VoiceManager::AdvanceSettledSilence(int samples)
 {
   // The rest of RenderSample would write what it wrote last time: LFO2 keeps the rate the
   // block's first frame gave it, no voice reads its output, the mix stays clear and the
-  // decimators return their held outputs.
-  AdvanceLfo2(false);
-  AdvanceControlRate();
+  // decimators return their held outputs. Without voices the control rate only counts.
+  mSettings->lfo2DelayLevel = 2.0f * mLfo2Ramp.AdvanceRamp(samples);
+  mLfo2.Selected().TickUnheard(samples);
+  mControlCounter = (mControlCounter + samples) % (kControlInterval + 1);
 }
 
 bool VX_VoiceManager::IsSettledSilence() const

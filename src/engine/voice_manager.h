@@ -34,9 +34,9 @@ public:
   /** Whether the next RenderSample gives the same output as the last one: no voice sounds, the
    *  arpeggiator (which could start one) is off and the decimators stand still. */
   bool IsSettledSilence() const;
-  /** RenderSample in settled silence, within a block in which no slot glides: the clocks that
-   *  run without voices (LFO2 and its delay, the control rate), and nothing else. */
-  void AdvanceSettledSilence();
+  /** RenderSample samples times in settled silence, within a block in which no slot glides: the
+   *  clocks that run without voices (LFO2 and its delay, the control rate), and nothing else. */
+  void AdvanceSettledSilence(int samples);
   /** Silences every voice and forgets every running state (a state load). */
   void Reset();
 
