@@ -3,7 +3,8 @@
 # under Wine, then checks that the Windows and the Linux module sound and store the same: the
 # demo song rendered through each module (the largest difference in dB below full scale), and a
 # preset file and a state chunk (with a non-ASCII preset path) written by each and read by the
-# other, and the editor's picture drawn by each (the largest pixel difference). The Linux side is
+# other, the factory bank, and the editor's picture drawn by each (the largest pixel difference);
+# then makes the .zip package for Windows users. The Linux side is
 # the release preset, built here if needed.
 # Usage: scripts/windows.sh
 set -euo pipefail
@@ -61,6 +62,10 @@ cmp "$compare/install/Vantrix.vst3/Contents/x86_64-win/Vantrix.vst3" "$module"
 cmp "$compare/install/Vantrix.vst3/Contents/Resources/moduleinfo.json" \
   "$linux_module/Contents/Resources/moduleinfo.json"
 echo "windows: the installed bundle holds the module and the same moduleinfo.json as on Linux"
+# The factory bank, compiled under Wine by the Windows vantrix-preset, is the Linux one.
+diff -r "$compare/install/Vantrix.vst3/Contents/Resources/Presets" \
+  "$linux_module/Contents/Resources/Presets"
+echo "windows: the installed bundle holds the same factory bank as on Linux"
 
 cd "$compare"
 echo "windows: demo song, Windows module against Linux module:"
@@ -98,3 +103,16 @@ for scale in 0.7 1 1.5 2; do
   "$root/build/release/tools/render/vantrix-png-diff" --max "${VANTRIX_EDITOR_PIXEL_TOLERANCE:-0}" \
     "linux/editor-$scale.png" "windows/editor-$scale.png"
 done
+
+# The package for Windows users: the bundle and its install note in a .zip.
+(cd "$root/build/windows" && rm -rf packages && cpack >/dev/null)
+zip=$(ls "$root"/build/windows/packages/*.zip)
+contents=$(cmake -E tar tf "$zip")
+for entry in INSTALL.txt Vantrix.vst3/Contents/x86_64-win/Vantrix.vst3 \
+  Vantrix.vst3/Contents/Resources/moduleinfo.json "Vantrix.vst3/Contents/Resources/Presets/Pad/"; do
+  if ! grep -qxF "$entry" <<<"$contents"; then
+    echo "windows: $zip lacks $entry" >&2
+    exit 1
+  fi
+done
+echo "windows: $zip, $(stat -c %s "$zip") bytes"

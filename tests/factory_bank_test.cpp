@@ -3,6 +3,7 @@
 // arpeggiator where it is on) at a usable level, and dies away once the notes end.
 
 #include "platform/factory_bank_folder.h"
+#include "platform/utf8_path.h"
 #include "plugin/vantrix.h"
 #include "preset/preset_source.h"
 #include "render/offline_host.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,12 @@ struct FactoryPreset
   std::filesystem::path File() const { return kBank / folder / (name + ".vxp"); }
 };
 
+/** Names the preset in test listings instead of its bytes. */
+void PrintTo(const FactoryPreset& preset, std::ostream* out)
+{
+  *out << preset.folder << " / " << preset.name;
+}
+
 std::vector<FactoryPreset> BankSources()
 {
   std::vector<FactoryPreset> presets;
@@ -55,7 +63,8 @@ std::vector<FactoryPreset> BankSources()
     if (folder.is_directory())
       for (const auto& file : std::filesystem::directory_iterator(folder.path()))
         if (file.path().extension() == ".txt")
-          presets.push_back({folder.path().filename().string(), file.path().stem().string()});
+          presets.push_back(
+              {Utf8FromPath(folder.path().filename()), Utf8FromPath(file.path().stem())});
   std::sort(presets.begin(), presets.end(),
             [](const FactoryPreset& a, const FactoryPreset& b)
             { return a.folder + "/" + a.name < b.folder + "/" + b.name; });
@@ -137,7 +146,7 @@ TEST_P(FactoryBank, PresetFileLoadsBackToItsSource)
     source.push_back(line.name + "=" + line.value);
 
   const auto plug = std::make_unique<Vantrix>("");
-  ASSERT_EQ(plug->TryLoadPresetFile(preset.File().string()), "");
+  ASSERT_EQ(plug->TryLoadPresetFile(Utf8FromPath(preset.File())), "");
   EXPECT_EQ(PresetSourceLines(*plug, CurrentSound(*plug)), source);
 }
 
@@ -156,8 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Presets, FactoryBank, testing::ValuesIn(BankSources()),
 TEST(FactoryBankFolder, IsTheBundlesResourcesPresets)
 {
   const std::filesystem::path module = kBundle / "Contents" / "x86_64-linux" / "Vantrix.so";
-  EXPECT_EQ(FactoryBankFolder(module), kBank.string());
+  EXPECT_EQ(PathFromUtf8(FactoryBankFolder(module)), kBank);
   // A program that links the instrument itself has no bundle around it.
   EXPECT_EQ(FactoryBankFolder(kBankSources / "Bass" / "program"), "");
+  EXPECT_EQ(FactoryBankFolder(), "");
 }
 } // namespace

@@ -90,7 +90,7 @@ TEST(WavFileReader, FindsChunksInAnyOrderAndRejectsWhatItCannotRead)
        [&]
        {
          std::vector<uint8_t> bytes = RiffFile({{"fmt ", Format(3, 2, 32)}, {"data", oneFrame}});
-         bytes.resize(bytes.size() - 4);
+         bytes.erase(bytes.end() - 4, bytes.end());
          return bytes;
        }(),
        "past the end"},

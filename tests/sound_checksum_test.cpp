@@ -8,6 +8,7 @@
 //   cmake --build build/release --target update_sound_checksums
 // (runs these tests with VANTRIX_UPDATE_GOLDEN=1, which rewrites the file).
 
+#include "dsp/seed_source.h"
 #include "render/render_command.h"
 #include "render/render_options.h"
 #include "render/wav_file.h"
@@ -39,6 +40,7 @@ struct SoundCase
   std::string name;
   std::vector<std::string> settings; // --set assignments
   std::vector<std::string> options = kChord;
+  std::string automation = {}; // "@SECONDS NAME=VALUE" lines of a --params file
 };
 
 void PrintTo(const SoundCase& c, std::ostream* out)
@@ -125,6 +127,16 @@ std::vector<SoundCase> Cases()
                                         "60:100:0.7:0.3", "--seconds",    "1.2"};
   cases.push_back({"silence_between_notes", {}, gap});
   cases.push_back({"silence_between_notes_unison", {"Unison Voices=2 Voices"}, gap});
+  for (const char* lfo : {"Sine", "Triangle"})
+    cases.push_back({std::string("silence_between_notes_lfo2_") + lfo,
+                     {std::string("LFO2 Type=") + lfo, "LFO2 Freq=7", "Filter Mod Source=LFO2",
+                      "Filter Mod=0.6", "Filter Cutoff=0.5"},
+                     gap});
+  // LFO1 runs unheard until a selection starts reading it halfway.
+  cases.push_back({"lfo1_heard_from_halfway",
+                   {"LFO1 Freq=5", "Osc1 Freq Mod=0.3", "Filter Mod=0.4", "Filter Cutoff=0.5"},
+                   kChord,
+                   "@0.45 Osc1 Freq Mod Source=LFO1\n@0.6 Filter Mod Source=LFO1 + LFO2\n"});
   cases.push_back({"mono_glide_drift",
                    {"Polyphony=1", "Glide=120", "Glide Mode=On", "Drift=60",
                     "Osc Restart=Restart phase on note", "High Pass Filter Active=ON",
@@ -160,11 +172,17 @@ std::vector<float> Render(const SoundCase& c)
   std::vector<std::string> args = c.options;
   for (const std::string& setting : c.settings)
     args.insert(args.end(), {"--set", setting});
+  if (!c.automation.empty())
+  {
+    WriteText(wav.parent_path() / "automation.params", c.automation);
+    args.insert(args.end(), {"--params", (wav.parent_path() / "automation.params").string()});
+  }
   args.insert(args.end(), {"--out", wav.string()});
   const std::vector<std::string_view> views(args.begin(), args.end());
   // Voices seed their noise and drift from rand(): start each render from the sequence a fresh
   // process has, whatever rendered before in this one.
   std::srand(1);
+  RestartRandomSeeds();
   std::ostringstream report;
   RunRenderCommand(ParseRenderOptions(views), VANTRIX_RENDER_EXE, report);
   return ReadSamples(wav);

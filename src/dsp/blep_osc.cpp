@@ -120,9 +120,7 @@ void VX_BlepOsc::SetPitchLanes(float x, int laneCount, float detune)
 
 void VX_BlepOsc::SetPitch(float x)
 {
-  if (x == mPitchCache) return;
-  mPitchCache = x;
-  mMain.increment = LookupIncrement(x);
+  SetTablePitch(x);
 }
 
 void VX_BlepOsc::SetFrequency(float hz)

@@ -90,6 +90,14 @@ public:
   float SetLaneIncrements(float x, int laneCount, float detune);
   void SetPitchLanes(float x, int laneCount, float detune);
   virtual void SetPitch(float x);
+  /** SetPitch of the waveforms that take their increment from the pitch table (every audio
+   *  oscillator): inline, for the voices that call it for three oscillators every sample. */
+  void SetTablePitch(float x)
+  {
+    if (x == mPitchCache) return;
+    mPitchCache = x;
+    mMain.increment = LookupIncrement(x);
+  }
   /** Tunes the main state to exactly hz (one cycle per phase advance of 2). */
   virtual void SetFrequency(float hz);
   void SetSecondPitch(float x);
@@ -103,6 +111,13 @@ public:
   virtual void RenderLanesTable(int /*laneCount*/) {}
   /** One sample at the caller's rate (LFOs). */
   virtual float TickPoly() { return 0.0f; }
+  /** TickPoly samples times when nobody uses the samples: the state advances exactly as
+   *  TickPoly advances it, but a waveform may leave the samples (and LastOutput) unworked. */
+  virtual void TickUnheard(int samples)
+  {
+    for (int i = 0; i < samples; ++i)
+      TickPoly();
+  }
   virtual float TickTable() { return 0.0f; }
   float LastOutput() const { return mLastOutput; }
   /** Four samples per lane, lane-major; single-state renders fill entries 0-3. */

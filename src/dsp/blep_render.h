@@ -38,6 +38,32 @@ struct VX_PolyCorrector
   }
 };
 
+/**
+ * Adds a band-limited step (kMirroredSign) or corner residual from table, at fraction f and
+ * scaled by scale, into a sixteen-slot correction ring from slot pos on. Out of line and with
+ * plain arguments: a discontinuity comes about once per period, and inlined into the render loops
+ * the compiler prepared the sixteen slot addresses on every sample (most of a lane's cost in
+ * "High" quality), while a member function would make every sample store the ring and position
+ * for it.
+ */
+template <bool kMirroredSign>
+[[gnu::noinline]] void InsertResidual(float* ring, int pos, const VX_BlepTableData& table, float f,
+                                      float scale)
+{
+  // Rounding can put f a hair outside [0, 1); the taps must stay inside the table.
+  const float x = std::max(0.0f, std::min(127.99999f, f * kBlepPointsPerSample));
+  const int i0 = static_cast<int>(x);
+  const float frac = x - static_cast<float>(i0);
+  const float* t = table.data() + i0;
+  for (int k = 0; k < kBlepTaps; ++k)
+  {
+    const float* e = t + k * kBlepPointsPerSample;
+    const float v = e[0] + (e[1] - e[0]) * frac;
+    const float s = (kMirroredSign && k >= kBlepTaps / 2) ? -scale : scale;
+    ring[(pos + k) & (kBlepTaps - 1)] += s * v;
+  }
+}
+
 /** Sixteen-tap table residuals added into a lane's correction ring from its current slot. */
 struct VX_TableCorrector
 {
@@ -46,28 +72,14 @@ struct VX_TableCorrector
 
   // A falling step of height 2 is the table itself; other heights scale it by -height / 2.
   // Taps after the centre subtract, because the table holds the mirrored residual there.
-  void Step(float f, float height) { Insert<true>(kBlepTable, f, -0.5f * height); }
-  // A corner's table is scaled by the slope change / 4 (+increment at a triangle trough).
-  void Ramp(float f, float slopeChange) { Insert<false>(kBlampTable, f, 0.25f * slopeChange); }
-
-  // Out of line: a discontinuity comes about once per period, and inlined into the render
-  // loops the compiler prepared the sixteen slot addresses on every sample (most of a lane's
-  // cost in "High" quality).
-  template <bool kMirroredSign>
-  [[gnu::noinline]] void Insert(const VX_BlepTableData& table, float f, float scale)
+  void Step(float f, float height)
   {
-    // Rounding can put f a hair outside [0, 1); the taps must stay inside the table.
-    const float x = std::max(0.0f, std::min(127.99999f, f * kBlepPointsPerSample));
-    const int i0 = static_cast<int>(x);
-    const float frac = x - static_cast<float>(i0);
-    const float* t = table.data() + i0;
-    for (int k = 0; k < kBlepTaps; ++k)
-    {
-      const float* e = t + k * kBlepPointsPerSample;
-      const float v = e[0] + (e[1] - e[0]) * frac;
-      const float s = (kMirroredSign && k >= kBlepTaps / 2) ? -scale : scale;
-      ring[(pos + k) & (kBlepTaps - 1)] += s * v;
-    }
+    InsertResidual<true>(ring, pos, kBlepTable, f, -0.5f * height);
+  }
+  // A corner's table is scaled by the slope change / 4 (+increment at a triangle trough).
+  void Ramp(float f, float slopeChange)
+  {
+    InsertResidual<false>(ring, pos, kBlampTable, f, 0.25f * slopeChange);
   }
 };
 

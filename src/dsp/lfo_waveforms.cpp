@@ -137,7 +137,7 @@ void VX_WaveTableSine::SetFrequency(float hz)
 
 float VX_WaveTableSine::Tick()
 {
-  mPhase += mIncrement; // wraps modulo 2^32: one cycle
+  Advance(1);
   const uint32_t k = mPhase >> kFractionBits;
   const float frac = static_cast<float>(mPhase & 0x1FFFFEu) * mInterpolationScale;
   return mSine[k] + (mSine[k + 1] - mSine[k]) * frac;

@@ -73,6 +73,8 @@ public:
   void SetPitch(float x);
   void SetFrequency(float hz);
   float Tick();
+  /** Tick samples times without the table read; the phase wraps modulo 2^32 (one cycle). */
+  void Advance(int samples) { mPhase += mIncrement * static_cast<uint32_t>(samples); }
   void Restart() { mPhase = 0; }
   uint32_t Increment() const { return mIncrement; }
 
@@ -99,6 +101,7 @@ public:
   void SetPitch(float x) override { mTable.SetPitch(x); }
   void SetFrequency(float hz) override { mTable.SetFrequency(hz); }
   float TickPoly() override { return mLastOutput = mTable.Tick(); }
+  void TickUnheard(int samples) override { mTable.Advance(samples); }
   float TickTable() override { return mLastOutput = mTable.Tick(); }
   const VX_WaveTableSine& Table() const { return mTable; }
 

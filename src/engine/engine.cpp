@@ -267,10 +267,15 @@ void VX_Engine::HighPass(float& left, float& right)
   }
 }
 
-void VX_Engine::RenderFrame(float& left, float& right)
+bool VX_Engine::OutputChainHoldsNoState() const
 {
-  mVoices.RenderSample(left, right);
+  return mNumSmoothing == 0 &&
+         !(mSettings.filterType == kFilterLP1 && Raw(kHighPassFilterActive) > 0.5f) &&
+         mSettings.unisonMode < kEmulation4 && !(Current(kFxMix) > 0.0f);
+}
 
+void VX_Engine::ApplyOutputChain(float& left, float& right)
+{
   const float g = OutputGain();
   // The high-pass filter only exists beside "FILTER LP1".
   if (mSettings.filterType == kFilterLP1 && Raw(kHighPassFilterActive) > 0.5f)
@@ -375,23 +380,43 @@ void VX_Engine::SnapSmoothedSlots()
   }
 }
 
+void VX_Engine::RepeatSilentFrames(double* const* outputs, int from, int to)
+{
+  mVoices.AdvanceSettledSilence(to - from);
+  std::fill(outputs[0] + from, outputs[0] + to, static_cast<double>(mLastOutput[0]));
+  std::fill(outputs[1] + from, outputs[1] + to, static_cast<double>(mLastOutput[1]));
+}
+
 void VX_Engine::RenderBlock(double* const* outputs, int frames)
 {
   DispatchChangedSlots();
   if (mResetRequested.exchange(false, std::memory_order_acq_rel)) ApplyReset();
 
   bool finite = true;
+  const bool statelessChain = OutputChainHoldsNoState();
   for (int i = 0; i < frames; ++i)
   {
     AdvanceSmoothing();
+    bool eventApplied = false;
     while (!mEvents.Empty() && mEvents.Front().offset <= i)
     {
       const VX_EngineEvent event = mEvents.Front();
       mEvents.Pop();
       ApplyEvent(event);
+      eventApplied = true;
+    }
+    // In silence, with nothing gliding and no stateful stage in use, a frame repeats the one
+    // before it in this block to the bit, and so does every frame up to the next event.
+    if (statelessChain && i > 0 && !eventApplied && mVoices.IsSettledSilence())
+    {
+      const int end = mEvents.Empty() ? frames : std::clamp(mEvents.Front().offset, i + 1, frames);
+      RepeatSilentFrames(outputs, i, end);
+      i = end - 1;
+      continue;
     }
     float left, right;
-    RenderFrame(left, right);
+    mVoices.RenderSample(left, right);
+    ApplyOutputChain(left, right);
     finite &= std::isfinite(left) && std::isfinite(right);
     outputs[0][i] = left;
     outputs[1][i] = right;

@@ -155,7 +155,13 @@ private:
   void ClearProcessingState();
   void AdvanceSmoothing();
   void ApplyEvent(const VX_EngineEvent& event);
-  void RenderFrame(float& left, float& right);
+  /** Resonance compensation, high-pass, ensemble, width, delay and volume on the voice sum. */
+  void ApplyOutputChain(float& left, float& right);
+  /** Whether, while no slot glides, the output chain gives the same output for the same input:
+   *  no high-pass, ensemble or delay, which keep state, is in use. */
+  bool OutputChainHoldsNoState() const;
+  /** Frames from up to to (exclusive) as the last one, in settled silence (see RenderBlock). */
+  void RepeatSilentFrames(double* const* outputs, int from, int to);
   float OutputGain();
   void HighPass(float& left, float& right);
   /** The voice-emulation modes: returns the volume factor that goes with the mode. */

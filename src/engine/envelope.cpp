@@ -105,3 +105,10 @@ float VX_Envelope::AdvanceRamp()
   mLevel = std::min(mLevel + mAttackIncrement, mPeak);
   return mLevel;
 }
+
+float VX_Envelope::AdvanceRamp(int samples)
+{
+  for (int i = 0; i < samples && mLevel != mPeak; ++i)
+    AdvanceRamp();
+  return mLevel;
+}

@@ -49,6 +49,8 @@ public:
     mStage = kIdle;
   }
   float AdvanceRamp();
+  /** AdvanceRamp samples times; a ramp at its peak stays there, which costs nothing. */
+  float AdvanceRamp(int samples);
 
   float Level() const { return mLevel; }
   float Peak() const { return mPeak; }

@@ -351,11 +351,11 @@ void VX_Voice::SetOscillatorPitches()
   VX_BlepOsc& osc1 = mOsc1.Active();
   VX_BlepOsc& osc2 = mOsc2.Active();
   // The sync types read the pitch just set, so each parameter follows its pitch.
-  osc1.SetPitch(mPitches[kOsc1]);
+  osc1.SetTablePitch(mPitches[kOsc1]);
   osc1.SetParam(mOsc1Param);
-  osc2.SetPitch(mPitches[kOsc2]);
+  osc2.SetTablePitch(mPitches[kOsc2]);
   osc2.SetParam(mOsc2Param);
-  mSub.Active().SetPitch(mPitches[kSub]);
+  mSub.Active().SetTablePitch(mPitches[kSub]);
 }
 
 void VX_Voice::SetLanePitches(int laneCount)

@@ -275,14 +275,19 @@ void VX_VoiceManager::ArpeggiatorStep()
   }
 }
 
-void VX_VoiceManager::AdvanceLfo2()
+void VX_VoiceManager::AdvanceLfo2(bool heard)
 {
   VX_EngineSettings& s = *mSettings;
   VX_BlepOsc& lfo = mLfo2.Selected();
-  lfo.SetFrequency(mSlots[kSlotLfo2Rate].current);
   const float ramp = mLfo2Ramp.AdvanceRamp(); // 0 .. 0.5
-  float out = lfo.TickPoly() * ramp;
   s.lfo2DelayLevel = 2.0f * ramp;
+  if (!heard)
+  {
+    // Only voices read the output, and each sample writes it anew before they do.
+    lfo.TickUnheard(1);
+    return;
+  }
+  float out = lfo.TickPoly() * ramp;
   if (s.modWheelDestination == kDestinationLfo2) out *= mSlots[kModWheel].target;
   if (s.aftertouchDestination == kDestinationLfo2) out *= mSlots[kSlotAftertouchAmount].target;
   mSlots[kSlotLfo2Output].target = mSlots[kSlotLfo2Output].current = out;
@@ -315,6 +320,36 @@ void VX_VoiceManager::Decimate(float& left, float& right)
   }
   left = decimate(&mDecimators[0], mMixLeft);
   right = mSettings->unisonCount == 1 ? left : decimate(&mDecimators[2], mMixRight);
+}
+
+void VX_VoiceManager::AdvanceControlRate()
+{
+  if (++mControlCounter > kControlInterval)
+  {
+    mControlCounter = 0;
+    const float drift = mSlots[kDrift].current;
+    if (drift > 0.0f)
+      for (int k = 0; k < mNumActive; ++k)
+        mVoices[mActive[k]].UpdateDrift(drift);
+  }
+}
+
+void VX_VoiceManager::AdvanceSettledSilence(int samples)
+{
+  // The rest of RenderSample would write what it wrote last time: LFO2 keeps the rate the
+  // block's first frame gave it, no voice reads its output, the mix stays clear and the
+  // decimators return their held outputs. Without voices the control rate only counts.
+  mSettings->lfo2DelayLevel = 2.0f * mLfo2Ramp.AdvanceRamp(samples);
+  mLfo2.Selected().TickUnheard(samples);
+  mControlCounter = (mControlCounter + samples) % (kControlInterval + 1);
+}
+
+bool VX_VoiceManager::IsSettledSilence() const
+{
+  const auto held = [this](int chain)
+  { return mDecimators[2 * chain].IsHeld() && mDecimators[2 * chain + 1].IsHeld(); };
+  return mNumActive == 0 && !mSettings->arpOn && held(0) &&
+         (mSettings->unisonCount == 1 || held(1));
 }
 
 void VX_VoiceManager::RemoveInactive()
@@ -352,18 +387,11 @@ void VX_VoiceManager::RenderSample(float& left, float& right)
   VX_ParamSlot& pitchOffset = mSlots[kSlotPitchOffset];
   pitchOffset.target = pitchOffset.current = mSlots[kSlotPitchBend].current + mSlots[kTune].current;
 
-  AdvanceLfo2();
+  mLfo2.Selected().SetFrequency(mSlots[kSlotLfo2Rate].current);
+  AdvanceLfo2(mNumActive > 0);
 
   RenderVoices();
-
-  if (++mControlCounter > kControlInterval)
-  {
-    mControlCounter = 0;
-    const float drift = mSlots[kDrift].current;
-    if (drift > 0.0f)
-      for (int k = 0; k < mNumActive; ++k)
-        mVoices[mActive[k]].UpdateDrift(drift);
-  }
+  AdvanceControlRate();
 
   Decimate(left, right);
   RemoveInactive();

@@ -31,6 +31,12 @@ public:
   void Init(VX_ParamSlot* slots, VX_EngineSettings* settings);
   /** One output sample of the voice sum, decimated to the host rate. */
   void RenderSample(float& left, float& right);
+  /** Whether the next RenderSample gives the same output as the last one: no voice sounds, the
+   *  arpeggiator (which could start one) is off and the decimators stand still. */
+  bool IsSettledSilence() const;
+  /** RenderSample samples times in settled silence, within a block in which no slot glides: the
+   *  clocks that run without voices (LFO2 and its delay, the control rate), and nothing else. */
+  void AdvanceSettledSilence(int samples);
   /** Silences every voice and forgets every running state (a state load). */
   void Reset();
 
@@ -77,8 +83,12 @@ private:
   void RemoveInactive();
   void RenderVoices();
   void RestartLfo2();
-  void AdvanceLfo2();
+  /** LFO2 (at the rate it was last given) and its delay ramp; the output is worked out only
+   *  when a voice will read it. */
+  void AdvanceLfo2(bool heard);
   void Decimate(float& left, float& right);
+  /** Every kControlInterval + 1 samples the sounding voices' drift moves. */
+  void AdvanceControlRate();
   /** The held key pressed most recently before stamp, or -1. */
   int PreviousHeldNote(int32_t stamp) const;
 

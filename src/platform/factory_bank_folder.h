@@ -9,3 +9,6 @@
     <bundle>/Contents/<architecture>/<file> has its bank in <bundle>/Contents/Resources/Presets.
     Empty when that folder does not exist, as for a program that links the instrument itself. */
 std::string FactoryBankFolder(const std::filesystem::path& modulePath);
+
+/** The factory bank of the module that holds this code (in a host, the plug-in's bundle). */
+std::string FactoryBankFolder();

@@ -1,7 +1,9 @@
 // vantrix-preset: compiles preset sources (NAME=VALUE text) to ".vxp" preset files, and prints
 // the source of a preset file.
 
+#include "platform/command_line.h"
 #include "platform/file_io.h"
+#include "platform/utf8_path.h"
 #include "plugin/vantrix.h"
 #include "preset/preset_source.h"
 #include "render/render_error.h"
@@ -17,8 +19,8 @@ constexpr int kFileErrorStatus = 1;
 constexpr int kUsageErrorStatus = 2;
 
 constexpr std::string_view kUsage =
-    "usage: vantrix-preset SOURCE.txt OUT.vxp [SOURCE.txt OUT.vxp]...\n"
-    "       vantrix-preset --text PRESET.vxp\n";
+    "usage: vantrix-preset SOURCE.txt OUT.vxp [SOURCE.txt OUT.vxp]...   compile preset sources\n"
+    "       vantrix-preset --text PRESET.vxp   print the source of a preset file\n";
 
 int Report(const std::string& message, int status)
 {
@@ -28,11 +30,11 @@ int Report(const std::string& message, int status)
 
 void Compile(const Vantrix& plug, const std::string& source, const std::string& out)
 {
-  const PresetSound sound = ReadPresetSource(plug, std::filesystem::path(source));
-  const std::filesystem::path folder = std::filesystem::path(out).parent_path();
+  const PresetSound sound = ReadPresetSource(plug, PathFromUtf8(source));
+  const std::string folder = Utf8FromPath(PathFromUtf8(out).parent_path());
   if (!folder.empty())
-    if (const std::error_code error = CreateFolders(folder.string()))
-      throw FileError(folder.string() + ": cannot create the folder (" + error.message() + ")");
+    if (const std::error_code error = CreateFolders(folder))
+      throw FileError(folder + ": cannot create the folder (" + error.message() + ")");
   // Written under a temporary name and renamed: an interrupted build leaves no half file.
   if (const std::error_code error =
           WriteFileBytes(out, EncodePresetFile(sound.values, sound.steps)))
@@ -47,27 +49,26 @@ void PrintSource(Vantrix& plug, const std::string& preset)
     std::cout << line << '\n';
 }
 
-int Run(const std::vector<std::string>& args)
+void Run(const std::vector<std::string>& args)
 {
   // Settings kept in memory: compiling touches no user's preferences.
   const auto plug = std::make_unique<Vantrix>("");
+  if (args.size() == 1 && args[0] == "--help")
+  {
+    std::cout << kUsage;
+    return;
+  }
   if (args.size() == 2 && args[0] == "--text")
   {
     PrintSource(*plug, args[1]);
-    return 0;
+    return;
   }
-  if (args.empty() || args.size() % 2 != 0 || args[0].starts_with("--"))
-  {
-    const std::string problem = args.empty() ? "no preset source given"
-                                : args[0].starts_with("--") && args[0] != "--text"
-                                    ? "unknown option \"" + args[0] + "\""
-                                    : "expected pairs of SOURCE.txt OUT.vxp, or --text PRESET.vxp";
-    std::cerr << kUsage;
-    return Report(problem, kUsageErrorStatus);
-  }
+  if (!args.empty() && args[0].starts_with("--") && args[0] != "--text")
+    throw UsageError("unknown option \"" + args[0] + "\" (see --help)");
+  if (args.empty() || args.size() % 2 != 0 || args[0] == "--text")
+    throw UsageError("expected pairs of SOURCE.txt OUT.vxp, or --text PRESET.vxp (see --help)");
   for (std::size_t i = 0; i < args.size(); i += 2)
     Compile(*plug, args[i], args[i + 1]);
-  return 0;
 }
 } // namespace
 
@@ -75,10 +76,10 @@ int main(int argc, char** argv)
 {
   try
   {
-    const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+    Run(CommandLineArguments(argc, argv));
     std::cout.flush();
     if (!std::cout) return Report("cannot write to standard output", kFileErrorStatus);
-    return status;
+    return 0;
   }
   catch (const UsageError& e)
   {
