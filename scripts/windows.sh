@@ -15,8 +15,13 @@ cd "$root"
 vantrix_ensure_packages "${VANTRIX_WINDOWS_PACKAGES[@]}"
 vantrix_build windows
 prefix="$root/build/windows/wineprefix"
-# However this script ends, no Wine process of its prefix outlives it.
-trap 'WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w || true' EXIT
+# One Wine server serves every test program: a program starting just as the server of the one
+# before shuts down can fail to connect. However this script ends, it stops the server and every
+# Wine process of its prefix.
+scripts/wine-run.sh "$prefix" cmd /c exit
+WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+WINEPREFIX="$prefix" /usr/lib/wine/wineserver -p
+trap 'WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k || true' EXIT
 ctest --preset windows -j"$(nproc)"
 
 # The module exports its three entry points only and imports only DLLs every Windows has.

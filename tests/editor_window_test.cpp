@@ -25,9 +25,13 @@ constexpr int kLeftButton = 1;
 #if VST3_PLATFORM_WINDOWS
 constexpr vst3::FIDString kOwnPlatform = vst3::kPlatformTypeHWND;
 constexpr vst3::FIDString kOtherPlatform = vst3::kPlatformTypeX11EmbedWindowID;
+// Windows delivers the window's events and timer itself; on X11 the view listens to its
+// connection through the host's run loop.
+constexpr int kRunLoopHandlersWhileOpen = 0;
 #else
 constexpr vst3::FIDString kOwnPlatform = vst3::kPlatformTypeX11EmbedWindowID;
 constexpr vst3::FIDString kOtherPlatform = vst3::kPlatformTypeHWND;
+constexpr int kRunLoopHandlersWhileOpen = 1;
 #endif
 
 /** Where the editor shows the first control of kind T bound to param, in editor pixels:
@@ -244,7 +248,7 @@ TEST_F(EditorWindowTest, TheViewOpensAndClosesFiftyTimes)
   {
     IPlugView* view = OpenView();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(mFrame.NumHandlers(), 1);
+    EXPECT_EQ(mFrame.NumHandlers(), kRunLoopHandlersWhileOpen);
     CloseView(view);
     EXPECT_EQ(mFrame.NumHandlers(), 0) << "every run-loop handler is unregistered";
     EXPECT_EQ(mFrame.NumTimers(), 0);
