@@ -44,6 +44,9 @@ public:
   /** The clock: the note of a step that happens in this sample, else -1. */
   int Step();
 
+  int Mode() const { return mMode; }
+  /** The step being played, or in "Sequencer Record" the step to record next. */
+  int SequencePosition() const { return mSequencePosition; }
   int PreviousNote() const { return mPreviousNote; }
   int PitchToNote() const { return mPitchToNote; }
   float Velocity() const { return mVelocity; }

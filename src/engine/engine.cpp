@@ -428,4 +428,6 @@ void VX_Engine::RenderBlock(double* const* outputs, int frames)
   ApplyDeclickFade(outputs, frames);
   AddReferenceTone(outputs, frames);
   SnapSmoothedSlots();
+  mShownArpMode.store(mVoices.Arpeggiator().Mode(), std::memory_order_relaxed);
+  mShownSequenceStep.store(mVoices.Arpeggiator().SequencePosition(), std::memory_order_relaxed);
 }

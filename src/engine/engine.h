@@ -78,6 +78,18 @@ public:
   const NoteTable& Notes() const { return mVoices.Notes(); }
   const NoteTable& ArpNotes() const { return mVoices.ArpNotes(); }
   const VX_VoiceManager& Voices() const { return mVoices; }
+  /** The arpeggiator's mode and sequence position (-1 before the first step of a play mode). */
+  struct SequencerShown
+  {
+    int mode;
+    int step;
+  };
+  /** Any thread: the sequencer as the last block left it, for the editor's display. */
+  SequencerShown ShownSequencer() const
+  {
+    return {mShownArpMode.load(std::memory_order_relaxed),
+            mShownSequenceStep.load(std::memory_order_relaxed)};
+  }
   /** The arpeggiator; other threads touch only its step array (state loading, display). */
   VX_Arpeggiator& Arpeggiator() { return mVoices.Arpeggiator(); }
   const VX_Arpeggiator& Arpeggiator() const { return mVoices.Arpeggiator(); }
@@ -185,6 +197,8 @@ private:
   float mDeclickSource[2] = {};
   float mToneGain = 0.0f;
   std::atomic<bool> mResetRequested{false};
+  std::atomic<int32_t> mShownArpMode{0};
+  std::atomic<int32_t> mShownSequenceStep{0};
 
   VX_EngineSettings mSettings;
   VX_EventQueue mEvents;

@@ -13,6 +13,8 @@ public:
   virtual void SendValueToControls(int index, double normalised) = 0;
   /** Every control that takes MIDI sees msg (the on-screen keyboard lights played keys). */
   virtual void SendMidiToControls(const IMidiMsg& msg) = 0;
+  /** Every idle tick, after the MIDI for the controls: the editor's own periodic duties. */
+  virtual void OnIdleTick() = 0;
 
 protected:
   ~IEditorSink() = default;

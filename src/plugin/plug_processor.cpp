@@ -78,6 +78,7 @@ void IPlugProcessor::DrainMidiToEditor()
 void IPlugProcessor::OnIdleTimer()
 {
   DrainMidiToEditor();
+  if (mEditor) mEditor->OnIdleTick();
   IdleTick();
 }
 

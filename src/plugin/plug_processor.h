@@ -118,7 +118,8 @@ public:
   /** UI thread (or, while no editor exists, the binding's own timer thread): takes every message
       the processor passed on and calls SendMidiToEditor for each, in order. */
   void DrainMidiToEditor();
-  /** UI thread, every 20 ms: the idle timer's tick. */
+  /** UI thread, every 20 ms: the idle timer's tick: the MIDI for the editor, the open editor's
+      own duties, then IdleTick. */
   void OnIdleTimer();
 
   // Parameters; the records live as long as the processor.

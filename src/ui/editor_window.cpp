@@ -24,9 +24,8 @@ int Device(float editorPixels, float scale)
 }
 } // namespace
 
-std::unique_ptr<EditorWindow> EditorWindow::Open(void* parent, IPlugProcessor& plug,
-                                                 float drawScale, float screenScale,
-                                                 EditorHost& host)
+std::unique_ptr<EditorWindow> EditorWindow::Open(void* parent, Vantrix& plug, float drawScale,
+                                                 float screenScale, EditorHost& host)
 {
   const bool systemScale = !(screenScale > 0.0f);
   std::unique_ptr<EditorWindow> editor(

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-class IPlugProcessor;
+class Vantrix;
 class PopupMenuView;
 class TextEntryView;
 
@@ -35,7 +35,7 @@ class EditorWindow final : private WindowEvents, private IGraphicsPlatform
 public:
   /** plug's editor in a child window of parent at drawScale times screenScale (0: the scale
       of the screen the window is on); null when the window cannot be made. */
-  static std::unique_ptr<EditorWindow> Open(void* parent, IPlugProcessor& plug, float drawScale,
+  static std::unique_ptr<EditorWindow> Open(void* parent, Vantrix& plug, float drawScale,
                                             float screenScale, EditorHost& host);
   ~EditorWindow();
   EditorWindow(const EditorWindow&) = delete;

@@ -521,3 +521,8 @@ void IGraphics::SendMidiToControls(const IMidiMsg& msg)
   for (const auto& control : mControls)
     control->OnMidi(msg);
 }
+
+void IGraphics::OnIdleTick()
+{
+  if (mIdleFunc) mIdleFunc();
+}

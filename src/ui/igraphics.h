@@ -78,6 +78,8 @@ public:
   int NControls() const { return static_cast<int>(mControls.size()); }
   IControl* GetControl(int index) const { return mControls[std::size_t(index)].get(); }
   void SetKeyHandlerFunc(IKeyHandlerFunc func) { mKeyHandler = std::move(func); }
+  /** What the editor does at every idle tick of its plug-in (20 ms). */
+  void SetIdleFunc(std::function<void()> func) { mIdleFunc = std::move(func); }
   /** Pointer-over tracking; without it no control receives OnMouseOver or OnMouseOut. */
   void EnableMouseOver(bool enable) { mMouseOverEnabled = enable; }
 
@@ -170,6 +172,7 @@ public:
   // IEditorSink.
   void SendValueToControls(int index, double normalised) override;
   void SendMidiToControls(const IMidiMsg& msg) override;
+  void OnIdleTick() override;
 
 private:
   void Attach(std::unique_ptr<IControl> control, int tag, std::string_view group);
@@ -206,6 +209,7 @@ private:
   float mLastY = 0.0f;
   bool mMouseOverEnabled = false;
   IKeyHandlerFunc mKeyHandler;
+  std::function<void()> mIdleFunc;
   std::unique_ptr<IPopupMenu> mMenu;
   IControl* mMenuControl = nullptr;
   IControl* mTextEntryControl = nullptr;

@@ -3,15 +3,20 @@
 #include "engine/param_ids.h"
 #include "plugin/iparam.h"
 #include "plugin/plug_processor.h"
+#include "ui/control_tags.h"
 #include "ui/ibutton_control.h"
 #include "ui/igraphics.h"
 #include "ui/picture_controls.h"
 #include "ui/vx_button_control.h"
 #include "ui/vx_caption_control.h"
 #include "ui/vx_image_strip_control.h"
+#include "ui/vx_keyboard_control.h"
 #include "ui/vx_knob_control.h"
+#include "ui/vx_pitch_bend_control.h"
+#include "ui/vx_seq_control.h"
 #include "ui/vx_slider_control.h"
 
+#include <array>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -26,6 +31,11 @@ const IColor kLcd(255, 175, 175, 212);
 const IColor kTransparent(0, 0, 0, 0);
 constexpr double kKnobGearing = 10.0;
 constexpr float kKnobSize = 45.0f;
+
+const IColor kWhiteKey(255, 226, 226, 230);
+const IColor kBlackKey(255, 18, 18, 22);
+const IColor kKeyGap(255, 70, 70, 78);
+const IColor kWheelWell(255, 12, 12, 14);
 
 // Readout tags: the name and value of the parameter under the pointer.
 constexpr int kReadoutNameTag = 44;
@@ -51,6 +61,34 @@ void AttachGroup(IGraphics& g, const IRECT& r, const char* title)
   g.AttachControl(std::make_unique<ITextControl>(IRECT(r.L + 8, r.T + 4, r.R - 8, r.T + 24), title,
                                                  Style(16, kBright, "DefaultFont", EAlign::Near)));
 }
+
+/** The keys beneath the on-screen keyboard, which draws only the pressed ones: the picture the
+    final editor's background holds, drawn from the keyboard's own key geometry. */
+class KeyBedControl : public IControl
+{
+public:
+  explicit KeyBedControl(const VXKeyboardControl& keys) : IControl(keys.GetRECT()), mKeys(keys)
+  {
+    SetIgnoreMouse(true);
+  }
+
+  void Draw(IGraphics& g) override
+  {
+    g.FillRect(kKeyGap, mRect);
+    for (int key = 0; key < VXKeyboardControl::kNumKeys; ++key)
+      if (!mKeys.IsBlackKey(key))
+        g.FillRect(kWhiteKey, IRECT(mKeys.KeyLeft(key) + 0.5f, mRect.T,
+                                    mKeys.KeyLeft(key) + mKeys.WhiteKeyWidth() - 0.5f, mRect.B));
+    for (int key = 0; key < VXKeyboardControl::kNumKeys; ++key)
+      if (mKeys.IsBlackKey(key))
+        g.FillRect(kBlackKey,
+                   IRECT(mKeys.KeyLeft(key), mRect.T, mKeys.KeyLeft(key) + mKeys.BlackKeyWidth(),
+                         mKeys.BlackKeyBottom()));
+  }
+
+private:
+  const VXKeyboardControl& mKeys;
+};
 
 /** A knob with a caption of its value below it. */
 void AttachKnob(IGraphics& g, const ISVG& knob, float x, float y, int param)
@@ -180,7 +218,7 @@ void AttachStrips(IGraphics& g)
 
 void AttachCaptions(IGraphics& g)
 {
-  AttachGroup(g, IRECT(720, 240, 1060, 420), "CAPTIONS");
+  AttachGroup(g, IRECT(720, 240, 1060, 410), "CAPTIONS");
   auto* source = g.AttachControl(std::make_unique<VXCaptionControl>(
       IRECT(740, 280, 840, 302), kOsc1FreqModSource, Style(16, kDim), kTransparent));
   source->SetLabels({"-", "LFO1", "LFO2", "L1+2", "A.ENV", "F.ENV", "L1 DLY", "L2 DLY"});
@@ -200,21 +238,58 @@ void AttachCaptions(IGraphics& g)
 
 void AttachButtonAndReadout(IGraphics& g)
 {
-  AttachGroup(g, IRECT(20, 440, 1060, 630), "BUTTON AND READOUT");
   IVStyle style;
   style.labelText = Style(16, IColor(255, 20, 20, 24));
   style.roundness = 0.3f;
-  g.AttachControl(std::make_unique<VXButtonControl>(IRECT(40, 480, 160, 520), SplashClickActionFunc,
+  g.AttachControl(std::make_unique<VXButtonControl>(IRECT(40, 440, 160, 480), SplashClickActionFunc,
                                                     "BUTTON", style));
   g.AttachControl(
-      std::make_unique<ISVGControl>(IRECT(200, 480, 815, 529), g.LoadSVG("bg-parameter.svg")));
-  g.AttachControl(std::make_unique<ITextControl>(IRECT(252, 480, 520, 529), "",
+      std::make_unique<ISVGControl>(IRECT(200, 436, 815, 485), g.LoadSVG("bg-parameter.svg")));
+  g.AttachControl(std::make_unique<ITextControl>(IRECT(252, 436, 520, 485), "",
                                                  Style(20, kLcd, "DefaultFont", EAlign::Near)),
                   kReadoutNameTag);
-  g.AttachControl(std::make_unique<ITextControl>(IRECT(520, 480, 800, 529), "",
+  g.AttachControl(std::make_unique<ITextControl>(IRECT(520, 436, 800, 485), "",
                                                  Style(20, kBright, "DefaultFont", EAlign::Near)),
                   kReadoutValueTag);
-  AttachLabel(g, 200, 540, 615, "hover a control to read its parameter");
+  AttachLabel(g, 825, 452, 235, "hover a control to read it");
+}
+
+/** The sequencer's step display under the captions, on a dark strip of its own. */
+void AttachSequencerDisplay(IGraphics& g)
+{
+  const IRECT display(869, 414, 1039, 429);
+  g.AttachControl(std::make_unique<ITextControl>(display, "", IText(), kWheelWell));
+  AttachLabel(g, 819, 414, 50, "SEQ");
+  g.AttachControl(std::make_unique<VXSeqControl>(display), kSeqDisplayTag);
+}
+
+/** The pitch-bend, modulation and aftertouch wheels and the 49-key keyboard. */
+void AttachKeyboardAndWheels(IGraphics& g)
+{
+  AttachGroup(g, IRECT(20, 497, 190, 640), "WHEELS");
+  struct Wheel
+  {
+    float x;
+    int kind;
+    int param;
+    const char* label;
+  };
+  const std::array<Wheel, 3> wheels = {{
+      {46, VXPitchBendControl::kPitchBend, IControl::kNoParameter, "BEND"},
+      {99, VXPitchBendControl::kModulation, kModWheel, "MOD"},
+      {152, VXPitchBendControl::kNoMidi, kAftertouch, "AT"},
+  }};
+  for (const Wheel& w : wheels)
+  {
+    const IRECT r(w.x, 536, w.x + 15, 604);
+    g.AttachControl(std::make_unique<ITextControl>(r, "", IText(), kWheelWell));
+    g.AttachControl(std::make_unique<VXPitchBendControl>(r, w.kind, w.param));
+    AttachLabel(g, r.MW() - 25, 610, 50, w.label);
+  }
+  auto keyboard =
+      std::make_unique<VXKeyboardControl>(IRECT(200, 501, 1070, 650), IColor(0, 18, 18, 18));
+  g.AttachControl(std::make_unique<KeyBedControl>(*keyboard));
+  g.AttachControl(std::move(keyboard), kKeyboardTag);
 }
 
 /** Every bound editor control shows its parameter in the readout while the pointer is on it. */
@@ -243,6 +318,8 @@ void LayoutTestPage(IGraphics& g)
   AttachSliders(g);
   AttachStrips(g);
   AttachCaptions(g);
+  AttachSequencerDisplay(g);
   AttachButtonAndReadout(g);
+  AttachKeyboardAndWheels(g);
   SetHoverReadout(g);
 }

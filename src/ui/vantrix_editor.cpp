@@ -1,15 +1,20 @@
 #include "ui/vantrix_editor.h"
 
-#include "plugin/plug_processor.h"
+#include "plugin/vantrix.h"
+#include "ui/computer_keyboard.h"
 #include "ui/test_page_layout.h"
+#include "ui/vx_seq_control.h"
 
-std::unique_ptr<IGraphics> CreateEditor(IPlugProcessor& plug, float drawScale, float screenScale)
+std::unique_ptr<IGraphics> CreateEditor(Vantrix& plug, float drawScale, float screenScale)
 {
   auto graphics =
       std::make_unique<IGraphics>(plug, kEditorWidth, kEditorHeight, drawScale, screenScale);
-  LayoutTestPage(*graphics);
+  IGraphics& g = *graphics;
+  LayoutTestPage(g);
+  g.SetKeyHandlerFunc(ComputerKeyboardHandler(g, plug));
+  g.SetIdleFunc([&g, &plug] { UpdateSequencerDisplay(g, plug); });
   for (int i = 0; i < plug.NParams(); ++i)
     plug.SendValueToEditor(i, plug.GetParam(i)->NormalisedValue(), true);
-  graphics->SetAllControlsDirty();
+  g.SetAllControlsDirty();
   return graphics;
 }

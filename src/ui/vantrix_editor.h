@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class IPlugProcessor;
+class Vantrix;
 
 constexpr int kEditorWidth = 1080;
 constexpr int kEditorHeight = 650;
@@ -19,5 +19,6 @@ constexpr float kMinEditorScale = 0.7f;
 constexpr float kMaxEditorScale = 2.0f;
 
 /** The editor of plug at drawScale (the zoom) times screenScale (the screen's content scale):
-    the layout attached, then every parameter's value pushed to the controls in index order. */
-std::unique_ptr<IGraphics> CreateEditor(IPlugProcessor& plug, float drawScale, float screenScale);
+    the layout attached, then every parameter's value pushed to the controls in index order;
+    the computer keyboard plays plug through it, and every idle tick feeds its displays. */
+std::unique_ptr<IGraphics> CreateEditor(Vantrix& plug, float drawScale, float screenScale);

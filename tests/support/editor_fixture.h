@@ -81,6 +81,40 @@ public:
   std::pair<int, int> resizedTo;
 };
 
+/** The instrument, recording the MIDI its processing takes in (the editor's notes among it). */
+class MidiRecordingVantrix : public Vantrix
+{
+public:
+  // Preferences in memory only: a test never touches the user's settings file.
+  MidiRecordingVantrix() : Vantrix(std::string_view()) {}
+  void ProcessMidiMsg(const IMidiMsg& msg) override
+  {
+    processed.push_back(msg);
+    Vantrix::ProcessMidiMsg(msg);
+  }
+
+  std::vector<IMidiMsg> processed;
+};
+
+/** A message as text: "on 60 127", "off 60 0", "cc 1 64", "bend 8192", "other". */
+inline std::string Describe(const IMidiMsg& msg)
+{
+  const std::string data = std::to_string(msg.mData1) + " " + std::to_string(msg.mData2);
+  switch (msg.StatusKind())
+  {
+  case IMidiMsg::kNoteOn:
+    return "on " + data;
+  case IMidiMsg::kNoteOff:
+    return "off " + data;
+  case IMidiMsg::kControlChange:
+    return "cc " + data;
+  case IMidiMsg::kPitchWheel:
+    return "bend " + std::to_string(msg.mData2 * 128 + msg.mData1);
+  default:
+    return "other";
+  }
+}
+
 class EditorFixture : public testing::Test
 {
 protected:
@@ -122,11 +156,21 @@ protected:
     graphics.OnMouseUp(x, y, mod);
   }
 
+  /** What the editor sent the processor since the last call, as the next block takes it in. */
+  std::vector<std::string> MidiFromEditor()
+  {
+    plug->ProcessMidiFromEditor();
+    std::vector<std::string> sent;
+    for (const IMidiMsg& msg : plug->processed)
+      sent.push_back(Describe(msg));
+    plug->processed.clear();
+    return sent;
+  }
+
   double Normalised(int index) const { return plug->GetParam(index)->NormalisedValue(); }
   double Real(int index) const { return plug->GetParam(index)->Value(); }
 
-  // Preferences in memory only: a test never touches the user's settings file.
-  std::unique_ptr<Vantrix> plug = std::make_unique<Vantrix>(std::string_view());
+  std::unique_ptr<MidiRecordingVantrix> plug = std::make_unique<MidiRecordingVantrix>();
   RecordingHost host;
   RecordingPlatform platform;
   IGraphics graphics{*plug, kWidth, kHeight};

@@ -6,7 +6,7 @@
 #include "render/render_error.h"
 #include "ui/vantrix_editor.h"
 
-void WriteEditorPng(IPlugProcessor& plug, const std::filesystem::path& path, double scale,
+void WriteEditorPng(Vantrix& plug, const std::filesystem::path& path, double scale,
                     double contentScale, std::ostream* out)
 {
   const std::unique_ptr<IGraphics> editor = CreateEditor(plug, float(scale), float(contentScale));

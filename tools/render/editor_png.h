@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <ostream>
 
-class IPlugProcessor;
+class Vantrix;
 
 /** Draws plug's editor at zoom scale on a screen of contentScale and writes it to path (never
     a partial file); reported on out unless it is null. Throws FileError. */
-void WriteEditorPng(IPlugProcessor& plug, const std::filesystem::path& path, double scale,
+void WriteEditorPng(Vantrix& plug, const std::filesystem::path& path, double scale,
                     double contentScale, std::ostream* out);
