@@ -119,6 +119,9 @@ TEST_F(RenderCli, FailuresExitWithTheirStatusAndLeaveNoFile)
       {{"--editor-png", Out("e.png"), "--content-scale", "0"}, 2, "--content-scale: bad number"},
       {{"--scale", "1.5", "--note", "60", "--out", Out("a.wav")}, 2, "give --editor-png"},
       {{"--plugin", absent, "--editor-png", Out("e.png")}, 2, "drop --plugin"},
+      {{"--editor-png", Out("e.png"), "--press-keys", "60,85"}, 2, "--press-keys: bad key \"85\""},
+      {{"--editor-png", Out("e.png"), "--press-keys", "60,"}, 2, "--press-keys: bad key \"\""},
+      {{"--press-keys", "60", "--note", "60", "--out", Out("a.wav")}, 2, "give --editor-png"},
   };
   for (const auto& c : cases)
   {
@@ -276,6 +279,17 @@ TEST_F(RenderCli, TheEditorIsDrawnAtEveryZoomTimesTheContentScaleAfterTheSetting
   ASSERT_EQ(Run({"--editor-png", Out("saw.png")}).status, 0);
   ASSERT_EQ(Run({"--set", "Osc1 Type=Pulse", "--editor-png", Out("pulse.png")}).status, 0);
   EXPECT_NE(ReadBytes(Out("saw.png")), ReadBytes(Out("pulse.png")));
+
+  // Pressed keys light up on the on-screen keyboard: C4 (a white key from x 620) and C#4.
+  ASSERT_EQ(Run({"--editor-png", Out("keys.png"), "--press-keys", "C4,61"}).status, 0);
+  const std::optional<Image> plain = Image::FromPng(ReadBytes(Out("saw.png")));
+  const std::optional<Image> pressed = Image::FromPng(ReadBytes(Out("keys.png")));
+  ASSERT_TRUE(plain && pressed);
+  const auto brightness = [](const Image& image, int x, int y)
+  { return int(image.Pixels().At(x, y) & 0xFF); };
+  for (const auto& [x, y] : {std::pair{635, 640}, std::pair{650, 520}})
+    EXPECT_GT(brightness(*pressed, x, y), brightness(*plain, x, y)) << x << "," << y;
+  EXPECT_EQ(brightness(*pressed, 675, 640), brightness(*plain, 675, 640)) << "D4 is not pressed";
 }
 
 TEST_F(RenderCli, PresetsAndStatesCarryTheSoundBetweenRuns)

@@ -5,11 +5,15 @@
 #include "platform/utf8_path.h"
 #include "render/render_error.h"
 #include "ui/vantrix_editor.h"
+#include "ui/vx_keyboard_control.h"
 
 void WriteEditorPng(Vantrix& plug, const std::filesystem::path& path, double scale,
-                    double contentScale, std::ostream* out)
+                    double contentScale, const std::vector<int>& pressedKeys, std::ostream* out)
 {
   const std::unique_ptr<IGraphics> editor = CreateEditor(plug, float(scale), float(contentScale));
+  // Shown as the computer keyboard shows the notes it plays.
+  for (int note : pressedKeys)
+    ShowMidiOnKeyboard(*editor, IMidiMsg::Make(0, IMidiMsg::kNoteOn, 0, note, 127));
   editor->DrawAll();
   const PixelBuffer& pixels = editor->Pixels();
   const std::vector<uint8_t> png = EncodePng(pixels);

@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <ostream>
+#include <vector>
 
 class Vantrix;
 
-/** Draws plug's editor at zoom scale on a screen of contentScale and writes it to path (never
-    a partial file); reported on out unless it is null. Throws FileError. */
+/** Draws plug's editor at zoom scale on a screen of contentScale, with pressedKeys shown
+    pressed on its keyboard, and writes it to path (never a partial file); reported on out
+    unless it is null. Throws FileError. */
 void WriteEditorPng(Vantrix& plug, const std::filesystem::path& path, double scale,
-                    double contentScale, std::ostream* out);
+                    double contentScale, const std::vector<int>& pressedKeys, std::ostream* out);

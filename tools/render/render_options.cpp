@@ -5,6 +5,7 @@
 #include "render/note_name.h"
 #include "render/number_text.h"
 #include "render/render_error.h"
+#include "ui/vx_keyboard_control.h"
 
 #include <functional>
 #include <map>
@@ -86,6 +87,9 @@ void CheckComplete(const RenderOptions& options)
   if ((options.editorScale || options.contentScale) && !options.editorPng)
     throw UsageError(std::string(options.editorScale ? "--scale" : "--content-scale") +
                      " sizes the editor's picture: give --editor-png FILE.png too");
+  if (!options.pressedKeys.empty() && !options.editorPng)
+    throw UsageError("--press-keys shows keys in the editor's picture: give --editor-png "
+                     "FILE.png too");
   if (options.plugin && options.editorPng)
     throw UsageError("--editor-png draws the built-in instrument's editor; drop --plugin");
   if (options.help || options.listParams) return;
@@ -100,6 +104,24 @@ void CheckComplete(const RenderOptions& options)
   if (!options.out) throw UsageError("missing --out FILE.wav");
 }
 } // namespace
+
+std::vector<int> ParsePressedKeys(std::string_view text)
+{
+  std::vector<int> notes;
+  for (std::string_view field : SplitFields(text, ','))
+  {
+    std::optional<long long> number = ParseInteger(field);
+    if (!number) number = NoteNumberFromName(field);
+    if (!number || *number < VXKeyboardControl::kLowestNote ||
+        *number > VXKeyboardControl::kHighestNote)
+      throw UsageError("--press-keys: bad key " + Quoted(field) + " (expected a note from " +
+                       std::to_string(VXKeyboardControl::kLowestNote) + " to " +
+                       std::to_string(VXKeyboardControl::kHighestNote) +
+                       ", the on-screen keyboard's, as a number or a name such as C4)");
+    notes.push_back(static_cast<int>(*number));
+  }
+  return notes;
+}
 
 NoteSpec ParseNoteSpec(std::string_view text)
 {
@@ -147,6 +169,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args)
        [&] { o.tail = DecimalIn("--tail", cursor.Value(), 0.0, kMaxRenderSeconds, true); }},
       {"--out", [&] { o.out = PathFromUtf8(cursor.Value()); }},
       {"--editor-png", [&] { o.editorPng = PathFromUtf8(cursor.Value()); }},
+      {"--press-keys", [&] { o.pressedKeys = ParsePressedKeys(cursor.Value()); }},
       {"--scale",
        [&] {
          o.editorScale = DecimalIn("--scale", cursor.Value(), kMinEditorZoom, kMaxEditorZoom, true);
@@ -181,7 +204,7 @@ std::string HelpText()
        vantrix-render --list-params [sound and parameter options]
        vantrix-render [sound and parameter options] (--save-preset FILE.vxp | --state-out FILE)
        vantrix-render [sound and parameter options] --editor-png FILE.png [--scale S]
-                     [--content-scale C]
+                     [--content-scale C] [--press-keys N,N,...]
 
 Renders the Vantrix instrument offline into a stereo 32-bit float WAV file.
 
@@ -215,6 +238,8 @@ editor
   --scale S            the editor's zoom, 0.7 to 2 (1)
   --content-scale C    the screen's content scale, 0.5 to 4 (1); the picture is 1080 x 650
                        times S times C pixels
+  --press-keys N,N,... these notes (36 to 84, numbers or names) shown pressed on the
+                       on-screen keyboard
 rendering
   --plugin PATH.vst3   render through this VST3 plug-in module instead of the built-in
                        instrument, driven through the VST3 interfaces as a host does

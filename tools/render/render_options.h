@@ -36,6 +36,8 @@ struct RenderOptions
   /** --scale and --content-scale: the editor's zoom and the screen's content scale. */
   std::optional<double> editorScale;
   std::optional<double> contentScale;
+  /** --press-keys: notes shown pressed on the editor's on-screen keyboard. */
+  std::vector<int> pressedKeys;
   /** --plugin: render through this VST3 bundle instead of the built-in instrument. */
   std::optional<std::filesystem::path> plugin;
   int sampleRate = 48000;
@@ -57,6 +59,9 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args);
 
 /** NOTE[:VELOCITY[:START[:LENGTH]]]; NOTE is 0..127 or a name such as C4 (60), F#3, Bb2. */
 NoteSpec ParseNoteSpec(std::string_view text);
+/** --press-keys: comma-separated notes of the on-screen keyboard (numbers or names); throws
+    UsageError. */
+std::vector<int> ParsePressedKeys(std::string_view text);
 
 /** The --help text. */
 std::string HelpText();
