@@ -9,11 +9,13 @@
 #include "plugin/vantrix.h"
 #include "ui/vantrix_editor.h"
 #include "ui/vx_caption_control.h"
+#include "ui/vx_keyboard_control.h"
 #include "ui/vx_knob_control.h"
 #include "ui/vx_slider_control.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -34,10 +36,10 @@ constexpr vst3::FIDString kOtherPlatform = vst3::kPlatformTypeHWND;
 constexpr int kRunLoopHandlersWhileOpen = 1;
 #endif
 
-/** Where the editor shows the first control of kind T bound to param, in editor pixels:
-    taken from the editor's own layout. */
+/** Where the editor shows the first control of kind T bound to param (or unbound), in editor
+    pixels: taken from the editor's own layout. */
 template <class T>
-IRECT ControlRect(int param)
+IRECT ControlRect(int param = IControl::kNoParameter)
 {
   Vantrix plug{std::string_view()};
   const std::unique_ptr<IGraphics> editor = CreateEditor(plug, 1.0f, 1.0f);
@@ -53,11 +55,13 @@ IRECT ControlRect(int param)
 class EditorWindowTest : public testing::Test
 {
 protected:
+  static constexpr int kBlock = 512;
+
   void SetUp() override
   {
     mDesktop = TestDesktop::Open();
     ASSERT_TRUE(mDesktop) << "these tests need a display (on Linux X11 with XTest: Xvfb)";
-    ASSERT_TRUE(mHost.Start(48000, 512));
+    ASSERT_TRUE(mHost.Start(48000, kBlock));
   }
 
   /** Creates the view, embeds it in a new parent window and lets the first frames happen. */
@@ -99,6 +103,20 @@ protected:
     }
     mDesktop->ReleaseButton(kLeftButton);
     mFrame.RunFor(50);
+  }
+
+  /** The loudest sample of the next blocks the host processes. */
+  float PeakOfBlocks(int blocks)
+  {
+    float peak = 0.0f;
+    for (int b = 0; b < blocks; ++b)
+    {
+      EXPECT_EQ(mHost.Process(kBlock), vst3::kResultOk);
+      for (int c = 0; c < 2; ++c)
+        for (float sample : mHost.Out32(c))
+          peak = std::max(peak, std::abs(sample));
+    }
+    return peak;
   }
 
   /** The host's edits of param: kinds in order ("bppe"), and the last performed value. */
@@ -241,6 +259,27 @@ TEST_F(EditorWindowTest, ACaptionsMenuIsChosenFromWithTheKeyboardOrClosedWithout
   CloseView(view);
 }
 #endif
+
+TEST_F(EditorWindowTest, AKeyClickedOnTheOnScreenKeyboardIsHeardInTheNextBlocks)
+{
+  IPlugView* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  const WindowRect at = mDesktop->Bounds(mParent);
+  EXPECT_EQ(PeakOfBlocks(4), 0.0f) << "silence before the click";
+
+  // Middle C, the 15th white key, pressed low on the key (loud).
+  const IRECT keys = ControlRect<VXKeyboardControl>();
+  mDesktop->MovePointer(at.x0 + int(keys.L) + 14 * 30 + 15, at.y0 + int(keys.B) - 10);
+  mFrame.RunFor(30);
+  mDesktop->PressButton(kLeftButton);
+  mFrame.RunFor(50);
+  EXPECT_GT(PeakOfBlocks(8), 0.01f) << "the note sounds while the key is held";
+  mDesktop->ReleaseButton(kLeftButton);
+  mFrame.RunFor(50);
+  PeakOfBlocks(200); // the release dies away
+  EXPECT_LT(PeakOfBlocks(4), 1e-4f) << "and stops once the key is let go";
+  CloseView(view);
+}
 
 TEST_F(EditorWindowTest, TheViewOpensAndClosesFiftyTimes)
 {
