@@ -9,6 +9,7 @@
 #include "ui/computer_keyboard.h"
 #include "ui/control_tags.h"
 #include "ui/itext_control.h"
+#include "ui/vantrix_editor.h"
 #include "ui/vx_keyboard_control.h"
 
 #include <cmath>
@@ -308,5 +309,28 @@ TEST_F(ComputerKeyboardTest, ASecondInstanceInTheProcessSharesTheHeldNotesAndThe
   EXPECT_EQ(ComputerKeyboard::Shared().BaseNote(), 60);
   Press(graphics, 'A');
   EXPECT_EQ(MidiFromEditor(), (Strings{"on 60 127", "off 60 0"}));
+}
+TEST_F(ComputerKeyboardTest, TheEditorsSwitchTurnsTheLettersOffAndOnAgain)
+{
+  plug->ToggleComputerKeyboard(); // off, as a new instance starts
+  const std::unique_ptr<IGraphics> editor = CreateEditor(*plug, 1.0f, 1.0f);
+  const auto clickSwitch = [&]
+  {
+    editor->OnMouseDown(100, 450, kLeft);
+    editor->OnMouseUp(100, 450, kLeft);
+  };
+  EXPECT_FALSE(Press(*editor, 'A'));
+  clickSwitch();
+  EXPECT_EQ(plug->ComputerKeyboardFlag(), 1.0f);
+  EXPECT_TRUE(Press(*editor, 'A'));
+  EXPECT_EQ(MidiFromEditor(), (Strings{"on 48 127", "off 48 0"}));
+  auto* keys = dynamic_cast<VXKeyboardControl*>(editor->GetControlWithTag(kKeyboardTag));
+  ASSERT_NE(keys, nullptr);
+  Down(*editor, 'S');
+  EXPECT_TRUE(keys->IsNotePressed(50)) << "the editor's own keyboard shows the note";
+  Up(*editor, 'S');
+  clickSwitch();
+  EXPECT_EQ(plug->ComputerKeyboardFlag(), 0.0f);
+  EXPECT_FALSE(Press(*editor, 'A'));
 }
 } // namespace

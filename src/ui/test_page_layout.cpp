@@ -3,6 +3,7 @@
 #include "engine/param_ids.h"
 #include "plugin/iparam.h"
 #include "plugin/plug_processor.h"
+#include "plugin/vantrix.h"
 #include "ui/control_tags.h"
 #include "ui/ibutton_control.h"
 #include "ui/igraphics.h"
@@ -236,13 +237,26 @@ void AttachCaptions(IGraphics& g)
                                                      kTransparent));
 }
 
-void AttachButtonAndReadout(IGraphics& g)
+/** A button that switches the computer keyboard's note entry, its state written below it. */
+void AttachButtonAndReadout(IGraphics& g, Vantrix& plug)
 {
+  auto* state = g.AttachControl(
+      std::make_unique<ITextControl>(IRECT(20, 468, 180, 486), "", Style(13, kDim)));
+  const auto showState = [&plug, state]
+  { state->SetStr(plug.ComputerKeyboardFlag() != 0.0f ? "LETTERS PLAY NOTES" : "LETTERS OFF"); };
+  showState();
   IVStyle style;
   style.labelText = Style(16, IColor(255, 20, 20, 24));
   style.roundness = 0.3f;
-  g.AttachControl(std::make_unique<VXButtonControl>(IRECT(40, 440, 160, 480), SplashClickActionFunc,
-                                                    "BUTTON", style));
+  g.AttachControl(std::make_unique<VXButtonControl>(
+      IRECT(40, 436, 160, 466),
+      [&plug, showState](IControl& button)
+      {
+        SplashClickActionFunc(button);
+        plug.ToggleComputerKeyboard();
+        showState();
+      },
+      "QWERTY", style));
   g.AttachControl(
       std::make_unique<ISVGControl>(IRECT(200, 436, 815, 485), g.LoadSVG("bg-parameter.svg")));
   g.AttachControl(std::make_unique<ITextControl>(IRECT(252, 436, 520, 485), "",
@@ -306,7 +320,7 @@ void SetHoverReadout(IGraphics& g)
 }
 } // namespace
 
-void LayoutTestPage(IGraphics& g)
+void LayoutTestPage(IGraphics& g, Vantrix& plug)
 {
   g.EnableMouseOver(true);
   LoadResources(g);
@@ -319,7 +333,7 @@ void LayoutTestPage(IGraphics& g)
   AttachStrips(g);
   AttachCaptions(g);
   AttachSequencerDisplay(g);
-  AttachButtonAndReadout(g);
+  AttachButtonAndReadout(g, plug);
   AttachKeyboardAndWheels(g);
   SetHoverReadout(g);
 }

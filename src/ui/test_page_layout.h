@@ -4,6 +4,7 @@
 // until that exists, and shows in one picture how every control kind draws at any zoom.
 
 class IGraphics;
+class Vantrix;
 
-/** Loads the fonts and pictures and attaches the test page's controls. */
-void LayoutTestPage(IGraphics& g);
+/** Loads the fonts and pictures and attaches the test page's controls, which edit plug. */
+void LayoutTestPage(IGraphics& g, Vantrix& plug);

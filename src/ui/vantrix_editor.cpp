@@ -10,7 +10,7 @@ std::unique_ptr<IGraphics> CreateEditor(Vantrix& plug, float drawScale, float sc
   auto graphics =
       std::make_unique<IGraphics>(plug, kEditorWidth, kEditorHeight, drawScale, screenScale);
   IGraphics& g = *graphics;
-  LayoutTestPage(g);
+  LayoutTestPage(g, plug);
   g.SetKeyHandlerFunc(ComputerKeyboardHandler(g, plug));
   g.SetIdleFunc([&g, &plug] { UpdateSequencerDisplay(g, plug); });
   for (int i = 0; i < plug.NParams(); ++i)
