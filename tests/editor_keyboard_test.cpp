@@ -73,6 +73,20 @@ TEST_F(EditorKeyboard, FortyNineKeysOfThirtyPixelsWithTheBlackKeysOffCentre)
   }
 }
 
+TEST_F(EditorKeyboard, AMovedAndResizedKeyboardKeepsItsProportions)
+{
+  keyboard->SetPosition(100, 501);
+  keyboard->SetSize(435, 149);
+  EXPECT_FLOAT_EQ(keyboard->WhiteKeyWidth(), 15.0f);
+  EXPECT_NEAR(keyboard->KeyLeft(1), 100.0f + (30.0f - 0.5833333f * 18.3f) / 2.0f, 1e-4);
+  EXPECT_FLOAT_EQ(keyboard->KeyLeft(48), 100.0f + 420.0f);
+  EXPECT_EQ(keyboard->KeyAt(110, 600), 0);
+  Click(525, 600);
+  const Strings sent = MidiFromEditor();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front().substr(0, 6), "on 84 ") << "the hit rectangle follows";
+}
+
 TEST_F(EditorKeyboard, HitTestingTriesTheBlackKeysFirstAndKeepsPressesInsideTheKeyboard)
 {
   struct Case

@@ -68,8 +68,6 @@ private:
   std::array<float, kNumKeys> mKeyLeft{};
 };
 
-class IGraphics;
-
 /** A note played on the computer keyboard shown on the editor's keyboard (the control tagged
     kKeyboardTag): a Note On lights its key whatever its velocity, anything else below control
     changes clears it. */

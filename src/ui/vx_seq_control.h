@@ -34,7 +34,6 @@ private:
   float mBlinkPhase = 0.0f;
 };
 
-class IGraphics;
 class Vantrix;
 
 /** The idle tick's part for the sequencer display (the control tagged kSeqDisplayTag): the
