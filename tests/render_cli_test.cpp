@@ -119,6 +119,8 @@ TEST_F(RenderCli, FailuresExitWithTheirStatusAndLeaveNoFile)
       {{"--editor-png", Out("e.png"), "--content-scale", "0"}, 2, "--content-scale: bad number"},
       {{"--scale", "1.5", "--note", "60", "--out", Out("a.wav")}, 2, "give --editor-png"},
       {{"--plugin", absent, "--editor-png", Out("e.png")}, 2, "drop --plugin"},
+      {{"--browse", mOutputs.string(), "--save-preset", Out("a.vxp")}, 2, "give --editor-png"},
+      {{"--editor-png", Out("e.png"), "--browse", Out("none")}, 1, Out("none") + ": not a folder"},
   };
   for (const auto& c : cases)
   {
@@ -276,6 +278,21 @@ TEST_F(RenderCli, TheEditorIsDrawnAtEveryZoomTimesTheContentScaleAfterTheSetting
   ASSERT_EQ(Run({"--editor-png", Out("saw.png")}).status, 0);
   ASSERT_EQ(Run({"--set", "Osc1 Type=Pulse", "--editor-png", Out("pulse.png")}).status, 0);
   EXPECT_NE(ReadBytes(Out("saw.png")), ReadBytes(Out("pulse.png")));
+
+  // The browser open on a folder of presets, its first one loaded: the Pulse preset sorts first.
+  std::filesystem::create_directories(mOutputs / "bank" / "Leads");
+  ASSERT_EQ(
+      Run({"--set", "Osc1 Type=Pulse", "--save-preset", Out("bank/Leads/a pulse.vxp")}).status, 0);
+  ASSERT_EQ(Run({"--save-preset", Out("bank/Leads/B saw.vxp")}).status, 0);
+  const RunResult browsed = Run({"--editor-png", Out("browse.png"), "--browse", Out("bank")});
+  ASSERT_EQ(browsed.status, 0) << browsed.err;
+  const std::vector<uint8_t> browse = ReadBytes(Out("browse.png"));
+  EXPECT_NE(browse, ReadBytes(Out("pulse.png"))) << "the browser covers part of the editor";
+  ASSERT_EQ(
+      Run({"--set", "Osc1 Type=Pulse", "--editor-png", Out("again.png"), "--browse", Out("bank")})
+          .status,
+      0);
+  EXPECT_EQ(ReadBytes(Out("again.png")), browse) << "the first preset's sound is shown";
 }
 
 TEST_F(RenderCli, PresetsAndStatesCarryTheSoundBetweenRuns)

@@ -24,8 +24,30 @@ VXPresetManagerControl* AttachPresetBrowser(IGraphics& g, Vantrix& plug,
   return attached;
 }
 
+namespace
+{
+VXPresetManagerControl* BrowserOf(IGraphics& g)
+{
+  return dynamic_cast<VXPresetManagerControl*>(g.GetControlWithTag(kPresetBrowserTag));
+}
+} // namespace
+
+bool BrowsePresetFolder(IGraphics& g, std::string_view folder)
+{
+  VXPresetManagerControl* browser = BrowserOf(g);
+  if (!browser) return false;
+  browser->SetPresetFolder(folder);
+  if (!browser->Bank().presets.empty())
+  {
+    browser->ShowPresetPath(browser->Bank().presets.front().path);
+    browser->SelectPreset(0);
+  }
+  if (!browser->IsBrowserOpen()) browser->ToggleBrowser();
+  return true;
+}
+
 bool HandlePresetBrowserKey(IGraphics& g, const IKeyPress& key, bool isUp)
 {
-  auto* browser = dynamic_cast<VXPresetManagerControl*>(g.GetControlWithTag(kPresetBrowserTag));
+  VXPresetManagerControl* browser = BrowserOf(g);
   return browser && browser->HandleKey(key, isUp);
 }

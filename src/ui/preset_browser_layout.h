@@ -26,6 +26,10 @@ std::string PresetBrowserFolder(std::string_view chosenFolder, std::string_view 
 VXPresetManagerControl* AttachPresetBrowser(IGraphics& g, Vantrix& plug,
                                             std::string_view factoryBank);
 
+/** Opens g's browser on folder with its first preset selected (and loaded), as a user would;
+    false when g has no browser. */
+bool BrowsePresetFolder(IGraphics& g, std::string_view folder);
+
 /** The browser's keys for the editor's key handler; false when g has no browser or the key is
     not one of them. */
 bool HandlePresetBrowserKey(IGraphics& g, const IKeyPress& key, bool isUp);

@@ -2,11 +2,14 @@
 // --editor-png: the editor drawn headless into a PNG file, exactly as its window shows it.
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 class IPlugProcessor;
 
 /** Draws plug's editor at zoom scale on a screen of contentScale and writes it to path (never
-    a partial file); reported on out unless it is null. Throws FileError. */
+    a partial file); reported on out unless it is null. With browseFolder the preset browser is
+    open on that folder, its first preset selected. Throws FileError. */
 void WriteEditorPng(IPlugProcessor& plug, const std::filesystem::path& path, double scale,
-                    double contentScale, std::ostream* out);
+                    double contentScale, const std::optional<std::filesystem::path>& browseFolder,
+                    std::ostream* out);

@@ -59,7 +59,7 @@ void WriteSoundFiles(const RenderOptions& options, Vantrix& plug, std::ostream* 
   if (options.stateOut) SaveStateFile(plug, *options.stateOut, out);
   if (options.editorPng)
     WriteEditorPng(plug, *options.editorPng, options.editorScale.value_or(1.0),
-                   options.contentScale.value_or(1.0), out);
+                   options.contentScale.value_or(1.0), options.browseFolder, out);
 }
 
 /** What a render plays, and for how long. */

@@ -86,6 +86,9 @@ void CheckComplete(const RenderOptions& options)
   if ((options.editorScale || options.contentScale) && !options.editorPng)
     throw UsageError(std::string(options.editorScale ? "--scale" : "--content-scale") +
                      " sizes the editor's picture: give --editor-png FILE.png too");
+  if (options.browseFolder && !options.editorPng)
+    throw UsageError("--browse opens the preset browser in the editor's picture: give "
+                     "--editor-png FILE.png too");
   if (options.plugin && options.editorPng)
     throw UsageError("--editor-png draws the built-in instrument's editor; drop --plugin");
   if (options.help || options.listParams) return;
@@ -157,6 +160,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args)
          o.contentScale =
              DecimalIn("--content-scale", cursor.Value(), kMinContentScale, kMaxContentScale, true);
        }},
+      {"--browse", [&] { o.browseFolder = PathFromUtf8(cursor.Value()); }},
       {"--demo", [&] { o.demo = true; }},
       {"--list-params", [&] { o.listParams = true; }},
       {"--help", [&] { o.help = true; }},
@@ -181,7 +185,7 @@ std::string HelpText()
        vantrix-render --list-params [sound and parameter options]
        vantrix-render [sound and parameter options] (--save-preset FILE.vxp | --state-out FILE)
        vantrix-render [sound and parameter options] --editor-png FILE.png [--scale S]
-                     [--content-scale C]
+                     [--content-scale C] [--browse FOLDER]
 
 Renders the Vantrix instrument offline into a stereo 32-bit float WAV file.
 
@@ -215,6 +219,8 @@ editor
   --scale S            the editor's zoom, 0.7 to 2 (1)
   --content-scale C    the screen's content scale, 0.5 to 4 (1); the picture is 1080 x 650
                        times S times C pixels
+  --browse FOLDER      show the preset browser open on this preset folder, its first
+                       preset selected (and loaded, as a click on it does)
 rendering
   --plugin PATH.vst3   render through this VST3 plug-in module instead of the built-in
                        instrument, driven through the VST3 interfaces as a host does

@@ -36,6 +36,8 @@ struct RenderOptions
   /** --scale and --content-scale: the editor's zoom and the screen's content scale. */
   std::optional<double> editorScale;
   std::optional<double> contentScale;
+  /** --browse: the editor's picture shows the preset browser open on this folder. */
+  std::optional<std::filesystem::path> browseFolder;
   /** --plugin: render through this VST3 bundle instead of the built-in instrument. */
   std::optional<std::filesystem::path> plugin;
   int sampleRate = 48000;
