@@ -6,6 +6,7 @@
 #include "support/vst3_test_host.h"
 
 #include "engine/param_ids.h"
+#include "platform/factory_bank_folder.h"
 #include "plugin/vantrix.h"
 #include "ui/vantrix_editor.h"
 #include "ui/vx_caption_control.h"
@@ -150,6 +151,10 @@ TEST_F(EditorWindowTest, TheWindowShowsExactlyTheEditorsPixels)
   const std::vector<uint32_t> shown =
       mDesktop->ScreenPixels(at.x0, at.y0, kEditorWidth, kEditorHeight);
   Vantrix plug{std::string_view()};
+  // The module's browser opens on its bundle's factory bank (no folder is chosen yet); this
+  // program lies in no bundle, so the same folder is given to it as a choice.
+  plug.SavePresetFolder(FactoryBankFolder(vst3host::Vst3Module::LibraryPath(VANTRIX_VST3_BUNDLE)));
+  ASSERT_FALSE(plug.PresetFolder().empty());
   const std::unique_ptr<IGraphics> expected = CreateEditor(plug, 1.0f, 1.0f);
   expected->DrawAll();
   int differing = 0;
