@@ -416,11 +416,11 @@ TEST_F(PresetBrowser, WithNoFolderAtAllTheTitleAsksForOneAndTheChoiceIsSaved)
   AddThreeFolders();
   const fs::path settingsDir = root.string() + "-settings";
   fs::remove_all(settingsDir);
-  plug = std::make_unique<Vantrix>(Utf8(settingsDir));
-  graphics.SetPlatform(nullptr);
-  auto editor = std::make_unique<IGraphics>(*plug, kWidth, kHeight);
+  // An instrument with a settings file of its own, and its own editor (destroyed first).
+  Vantrix withSettings(Utf8(settingsDir));
+  auto editor = std::make_unique<IGraphics>(withSettings, kWidth, kHeight);
   editor->SetPlatform(&dialogs);
-  browser = AttachPresetBrowser(*editor, *plug, "");
+  browser = AttachPresetBrowser(*editor, withSettings, "");
   EXPECT_EQ(browser->Title(), VXPresetManagerControl::kSelectFolderLabel);
 
   IMouseMod left;
@@ -433,7 +433,7 @@ TEST_F(PresetBrowser, WithNoFolderAtAllTheTitleAsksForOneAndTheChoiceIsSaved)
   clickTitle(); // cancelled
   EXPECT_EQ(dialogs.askedFolderFrom, "");
   EXPECT_EQ(browser->Title(), VXPresetManagerControl::kSelectFolderLabel);
-  EXPECT_EQ(plug->PresetFolder(), "");
+  EXPECT_EQ(withSettings.PresetFolder(), "");
 
   dialogs.folderAnswer = Utf8(root);
   clickTitle();
