@@ -6,17 +6,24 @@
 #include "support/vst3_test_host.h"
 
 #include "engine/param_ids.h"
+#include "platform/dialog_commands.h"
+#include "platform/factory_bank_folder.h"
 #include "plugin/vantrix.h"
+#include "ui/editor_window.h"
+#include "ui/message_box_view.h"
+#include "ui/preset_browser_layout.h"
 #include "ui/vantrix_editor.h"
 #include "ui/vx_caption_control.h"
 #include "ui/vx_keyboard_control.h"
 #include "ui/vx_knob_control.h"
+#include "ui/vx_preset_manager_control.h"
 #include "ui/vx_slider_control.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -168,6 +175,10 @@ TEST_F(EditorWindowTest, TheWindowShowsExactlyTheEditorsPixels)
   const std::vector<uint32_t> shown =
       mDesktop->ScreenPixels(at.x0, at.y0, kEditorWidth, kEditorHeight);
   Vantrix plug{std::string_view()};
+  // The module's browser opens on its bundle's factory bank (no folder is chosen yet); this
+  // program lies in no bundle, so the same folder is given to it as a choice.
+  plug.SavePresetFolder(FactoryBankFolder(vst3host::Vst3Module::LibraryPath(VANTRIX_VST3_BUNDLE)));
+  ASSERT_FALSE(plug.PresetFolder().empty());
   const std::unique_ptr<IGraphics> expected = CreateEditor(plug, 1.0f, 1.0f);
   expected->DrawAll();
   int differing = 0;
@@ -293,4 +304,57 @@ TEST_F(EditorWindowTest, TheViewOpensAndClosesFiftyTimes)
     EXPECT_EQ(mFrame.NumTimers(), 0);
   }
 }
+#if !VST3_PLATFORM_WINDOWS
+/** The editor's own window on a parent of the test's, without a host. */
+class NoHost final : public EditorHost
+{
+  bool PopupHostContextMenu(int, int, int) override { return false; }
+  void OnEditorResized(int, int) override {}
+};
+
+TEST_F(EditorWindowTest, WithoutADialogProgramAMessageSaysSoAndNothingChanges)
+{
+  // No zenity or kdialog on the search path, whatever this machine has installed.
+  const std::string searchPath = ProgramSearchPath();
+  setenv("PATH", "", 1);
+  Vantrix plug{std::string_view()};
+  NoHost host;
+  void* parent = mDesktop->CreateParentWindow(kEditorWidth, kEditorHeight);
+  auto editor = EditorWindow::Open(parent, plug, 1.0f, 1.0f, host);
+  ASSERT_NE(editor, nullptr);
+  const auto runFrames = [&](int count)
+  {
+    for (int i = 0; i < count; ++i)
+    {
+      mDesktop->Sync();
+      const int fd = editor->Window().EventFd();
+      WaitForEvents(std::span(&fd, 1), 5);
+      editor->OnFrame();
+    }
+  };
+  runFrames(5);
+  const WindowRect at = mDesktop->Bounds(parent);
+  // A point just inside the message box, which is centred over the editor.
+  const int x = at.x0 + int(kEditorWidth - MessageBoxView::kWidth) / 2 + 6;
+  const int y = at.y0 + int(kEditorHeight - MessageBoxView::kHeight) / 2 + 6;
+  const uint32_t before = mDesktop->ScreenPixels(x, y, 1, 1)[0];
+
+  auto* browser = dynamic_cast<VXPresetManagerControl*>(
+      editor->Graphics().GetControlWithTag(kPresetBrowserTag));
+  ASSERT_NE(browser, nullptr);
+  ASSERT_EQ(browser->Title(), VXPresetManagerControl::kSelectFolderLabel);
+  browser->ChooseFolder();
+  runFrames(10);
+  EXPECT_EQ(mDesktop->ScreenPixels(x, y, 1, 1)[0], 0x26272Cu) << "the message box's face";
+  EXPECT_EQ(browser->Title(), VXPresetManagerControl::kSelectFolderLabel);
+  EXPECT_EQ(plug.PresetFolder(), "");
+
+  mDesktop->TapKey("Return");
+  runFrames(10);
+  EXPECT_EQ(mDesktop->ScreenPixels(x, y, 1, 1)[0], before) << "Return closed it";
+  editor.reset();
+  mDesktop->DestroyParentWindow(parent);
+  setenv("PATH", searchPath.c_str(), 1);
+}
+#endif
 } // namespace

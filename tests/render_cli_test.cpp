@@ -122,6 +122,8 @@ TEST_F(RenderCli, FailuresExitWithTheirStatusAndLeaveNoFile)
       {{"--editor-png", Out("e.png"), "--press-keys", "60,85"}, 2, "--press-keys: bad key \"85\""},
       {{"--editor-png", Out("e.png"), "--press-keys", "60,"}, 2, "--press-keys: bad key \"\""},
       {{"--press-keys", "60", "--note", "60", "--out", Out("a.wav")}, 2, "give --editor-png"},
+      {{"--browse", mOutputs.string(), "--save-preset", Out("a.vxp")}, 2, "give --editor-png"},
+      {{"--editor-png", Out("e.png"), "--browse", Out("none")}, 1, Out("none") + ": not a folder"},
   };
   for (const auto& c : cases)
   {
@@ -290,6 +292,20 @@ TEST_F(RenderCli, TheEditorIsDrawnAtEveryZoomTimesTheContentScaleAfterTheSetting
   for (const auto& [x, y] : {std::pair{635, 640}, std::pair{650, 520}})
     EXPECT_GT(brightness(*pressed, x, y), brightness(*plain, x, y)) << x << "," << y;
   EXPECT_EQ(brightness(*pressed, 675, 640), brightness(*plain, 675, 640)) << "D4 is not pressed";
+  // The browser open on a folder of presets, its first one loaded: the Pulse preset sorts first.
+  std::filesystem::create_directories(mOutputs / "bank" / "Leads");
+  ASSERT_EQ(
+      Run({"--set", "Osc1 Type=Pulse", "--save-preset", Out("bank/Leads/a pulse.vxp")}).status, 0);
+  ASSERT_EQ(Run({"--save-preset", Out("bank/Leads/B saw.vxp")}).status, 0);
+  const RunResult browsed = Run({"--editor-png", Out("browse.png"), "--browse", Out("bank")});
+  ASSERT_EQ(browsed.status, 0) << browsed.err;
+  const std::vector<uint8_t> browse = ReadBytes(Out("browse.png"));
+  EXPECT_NE(browse, ReadBytes(Out("pulse.png"))) << "the browser covers part of the editor";
+  ASSERT_EQ(
+      Run({"--set", "Osc1 Type=Pulse", "--editor-png", Out("again.png"), "--browse", Out("bank")})
+          .status,
+      0);
+  EXPECT_EQ(ReadBytes(Out("again.png")), browse) << "the first preset's sound is shown";
 }
 
 TEST_F(RenderCli, PresetsAndStatesCarryTheSoundBetweenRuns)

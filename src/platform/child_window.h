@@ -121,4 +121,7 @@ public:
       pixels; the result comes through WindowEvents::OnTextEntryClosed. */
   virtual void ShowNativeTextEntry(const WindowRect& rect, const std::string& text,
                                    int fontHeight) = 0;
+  /** Shows the system's own message box with an OK button over the window and waits until it
+      is closed; false where the system has none the editor can use. */
+  virtual bool ShowNativeMessageBox(const std::string& text, const std::string& caption) = 0;
 };

@@ -225,6 +225,7 @@ public:
   // X11 leaves scaling to the host, and menus and text entry to the editor's own drawing.
   float ScreenScale() const override { return 1.0f; }
   bool HasNativeMenus() const override { return false; }
+  bool ShowNativeMessageBox(const std::string&, const std::string&) override { return false; }
   std::vector<int> ShowNativeMenu(const std::vector<MenuEntry>&, int, int) override { return {}; }
   void ShowNativeTextEntry(const WindowRect&, const std::string&, int) override
   {

@@ -160,6 +160,13 @@ public:
 
   bool HasNativeMenus() const override { return true; }
 
+  bool ShowNativeMessageBox(const std::string& text, const std::string& caption) override
+  {
+    MessageBoxW(mWindow, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(),
+                MB_OK | MB_ICONINFORMATION);
+    return true;
+  }
+
   std::vector<int> ShowNativeMenu(const std::vector<MenuEntry>& entries, int x, int y) override
   {
     std::vector<std::vector<int>> paths;

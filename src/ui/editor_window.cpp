@@ -1,5 +1,6 @@
 #include "ui/editor_window.h"
 
+#include "ui/message_box_view.h"
 #include "ui/popup_menu_view.h"
 #include "ui/text_entry_view.h"
 #include "ui/vantrix_editor.h"
@@ -51,6 +52,8 @@ EditorWindow::~EditorWindow()
   // Popups go before the window that owns them, the window before the controls it shows.
   mMenu.reset();
   mTextEntry.reset();
+  mMessageBox.reset();
+  mDialog.reset(); // closes a dialog still open: its answer would have no one to go to
   mGraphics->SetPlatform(nullptr);
   mWindow.reset();
 }
@@ -67,6 +70,8 @@ void EditorWindow::ProcessEvents()
     mMenu.reset();
     mGraphics->OnPopupMenuClosed(choice);
   }
+  if (mMessageBox && mMessageBox->IsFinished()) mMessageBox.reset();
+  PollDialog();
   if (mTextEntry && mTextEntry->IsFinished())
   {
     const std::unique_ptr<TextEntryView> entry = std::move(mTextEntry);
@@ -252,4 +257,54 @@ void EditorWindow::OnGraphicsResized(int deviceWidth, int deviceHeight)
 {
   mWindow->Resize(deviceWidth, deviceHeight);
   mHost.OnEditorResized(deviceWidth, deviceHeight);
+}
+
+void EditorWindow::PromptForFile(const std::string& fileName, const std::string& folder,
+                                 const std::string& extension, IFileDialogCompletion completion)
+{
+  FileDialogRequest request;
+  request.kind = FileDialogRequest::Kind::SaveFile;
+  request.folder = folder;
+  request.fileName = fileName;
+  request.extension = extension;
+  StartDialog(std::move(request), std::move(completion));
+}
+
+void EditorWindow::PromptForDirectory(const std::string& folder, IFileDialogCompletion completion)
+{
+  FileDialogRequest request;
+  request.kind = FileDialogRequest::Kind::ChooseFolder;
+  request.folder = folder;
+  StartDialog(std::move(request), std::move(completion));
+}
+
+void EditorWindow::StartDialog(FileDialogRequest request, IFileDialogCompletion completion)
+{
+  if (mDialog) return;
+  request.owner = mWindow->NativeHandle();
+  mDialog = FileDialog::Open(request, ProgramSearchPath());
+  if (!mDialog)
+  {
+    ShowMessageBox(kNoDialogProgramMessage, kMessageCaption);
+    return;
+  }
+  mDialogCompletion = std::move(completion);
+  PollDialog(); // a modal dialog has answered already
+}
+
+void EditorWindow::PollDialog()
+{
+  std::string path;
+  if (!mDialog || !mDialog->Poll(path)) return;
+  mDialog.reset();
+  std::exchange(mDialogCompletion, nullptr)(path);
+}
+
+void EditorWindow::ShowMessageBox(const std::string& text, const std::string& caption)
+{
+  if (mMessageBox || mWindow->ShowNativeMessageBox(text, caption)) return;
+  const PixelBuffer& pixels = mGraphics->Pixels();
+  mMessageBox = std::make_unique<MessageBoxView>(*mWindow, pixels.Width(), pixels.Height(),
+                                                 mGraphics->GetBackingScale(), text, caption);
+  if (!mMessageBox->IsShown()) mMessageBox.reset();
 }

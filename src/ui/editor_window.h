@@ -7,12 +7,14 @@
 // Thread contract: user-interface thread only.
 
 #include "platform/child_window.h"
+#include "platform/file_dialog.h"
 #include "ui/igraphics.h"
 #include "ui/igraphics_platform.h"
 
 #include <memory>
 
 class Vantrix;
+class MessageBoxView;
 class PopupMenuView;
 class TextEntryView;
 
@@ -33,6 +35,12 @@ protected:
 class EditorWindow final : private WindowEvents, private IGraphicsPlatform
 {
 public:
+  /** Told when the system has no file dialog to show. */
+  static constexpr const char* kNoDialogProgramMessage =
+      "No file dialog program was found: install zenity or kdialog to choose preset folders and "
+      "save presets.";
+  static constexpr const char* kMessageCaption = "Vantrix";
+
   /** plug's editor in a child window of parent at drawScale times screenScale (0: the scale
       of the screen the window is on); null when the window cannot be made. */
   static std::unique_ptr<EditorWindow> Open(void* parent, Vantrix& plug, float drawScale,
@@ -74,6 +82,15 @@ private:
   void ShowTextEntry(const IRECT& bounds, const IText& style, const std::string& text) override;
   bool PopupHostContextMenu(int index, float x, float y) override;
   void OnGraphicsResized(int deviceWidth, int deviceHeight) override;
+  void PromptForFile(const std::string& fileName, const std::string& folder,
+                     const std::string& extension, IFileDialogCompletion completion) override;
+  void PromptForDirectory(const std::string& folder, IFileDialogCompletion completion) override;
+  void ShowMessageBox(const std::string& text, const std::string& caption) override;
+
+  /** Opens the dialog (one at a time); without a dialog program the user is told why. */
+  void StartDialog(FileDialogRequest request, IFileDialogCompletion completion);
+  /** Hands a closed dialog's answer on. */
+  void PollDialog();
 
   /** The pointer in unscaled editor pixels. */
   float EditorX(const PointerState& pointer) const;
@@ -88,6 +105,9 @@ private:
   std::unique_ptr<ChildWindow> mWindow;
   std::unique_ptr<PopupMenuView> mMenu;
   std::unique_ptr<TextEntryView> mTextEntry;
+  std::unique_ptr<MessageBoxView> mMessageBox;
+  std::unique_ptr<FileDialog> mDialog;
+  IFileDialogCompletion mDialogCompletion;
   bool mNativeMenuClosed = false;
   IPopupMenu* mNativeMenuChoice = nullptr;
   PointerState mPointer;

@@ -67,3 +67,10 @@ void IVButtonControl::Draw(IGraphics& g)
   DrawPressableShape(g, mRect, mValue > 0.5, mMouseIsOver, mBlend);
   if (mStyle.showLabel && !mLabel.empty()) g.DrawText(mStyle.labelText, mLabel, mRect, &mBlend);
 }
+
+void IVButtonControl::SetLabel(std::string_view label)
+{
+  if (label == mLabel) return;
+  mLabel = label;
+  SetDirty(false);
+}

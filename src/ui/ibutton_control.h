@@ -84,6 +84,9 @@ public:
                   const IVStyle& style);
 
   void Draw(IGraphics& g) override;
+  /** Replaces the label; redraws only when it changed. */
+  void SetLabel(std::string_view label);
+  const std::string& GetLabel() const { return mLabel; }
 
 private:
   std::string mLabel;

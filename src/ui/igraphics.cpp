@@ -449,6 +449,22 @@ void IGraphics::HideMouseCursor(bool hide, bool lock)
   if (mPlatform) mPlatform->HideMouseCursor(hide, lock);
 }
 
+void IGraphics::PromptForFile(const std::string& fileName, const std::string& folder,
+                              const std::string& extension, IFileDialogCompletion completion)
+{
+  if (mPlatform) mPlatform->PromptForFile(fileName, folder, extension, std::move(completion));
+}
+
+void IGraphics::PromptForDirectory(const std::string& folder, IFileDialogCompletion completion)
+{
+  if (mPlatform) mPlatform->PromptForDirectory(folder, std::move(completion));
+}
+
+void IGraphics::ShowMessageBox(const std::string& text, const std::string& caption)
+{
+  if (mPlatform) mPlatform->ShowMessageBox(text, caption);
+}
+
 void IGraphics::PromptUserInput(IControl& control, const IRECT& bounds)
 {
   const IParam* param = control.GetParam();

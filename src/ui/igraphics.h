@@ -157,6 +157,12 @@ public:
   /** Shows menu at bounds for control; the choice goes to the menu's completion function and
       then to control's OnPopupMenuSelection. */
   void CreatePopupMenu(IControl& control, std::unique_ptr<IPopupMenu> menu, const IRECT& bounds);
+  /** The save dialog (see IGraphicsPlatform::PromptForFile); a headless context shows none. */
+  void PromptForFile(const std::string& fileName, const std::string& folder,
+                     const std::string& extension, IFileDialogCompletion completion);
+  /** The folder picker, titled "Choose a Directory"; a headless context shows none. */
+  void PromptForDirectory(const std::string& folder, IFileDialogCompletion completion);
+  void ShowMessageBox(const std::string& text, const std::string& caption);
   /** The popup menu now showing, or null. */
   IPopupMenu* GetPopupMenu() const { return mMenu.get(); }
   /** The control being text-edited, or null. */

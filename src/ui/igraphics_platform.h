@@ -8,9 +8,13 @@
 #include "graphics/irect.h"
 #include "graphics/itext.h"
 
+#include <functional>
 #include <string>
 
 class IPopupMenu;
+
+/** A dialog's answer: the chosen path (UTF-8), empty when the user cancelled. */
+using IFileDialogCompletion = std::function<void(const std::string& path)>;
 
 class IGraphicsPlatform
 {
@@ -28,6 +32,20 @@ public:
   virtual bool PopupHostContextMenu(int index, float x, float y) = 0;
   /** The editor's backing size in device pixels changed; the window follows. */
   virtual void OnGraphicsResized(int deviceWidth, int deviceHeight) = 0;
+  /** Shows the system's save dialog starting in folder with fileName suggested, listing files
+      ending in "." extension and asking before an existing file is replaced; the answer goes to
+      completion, later or at once. Without dialogs nothing is shown and nothing answered. */
+  virtual void PromptForFile(const std::string& /*fileName*/, const std::string& /*folder*/,
+                             const std::string& /*extension*/, IFileDialogCompletion /*completion*/)
+  {
+  }
+  /** The system's folder picker titled "Choose a Directory", starting at folder; as above. */
+  virtual void PromptForDirectory(const std::string& /*folder*/,
+                                  IFileDialogCompletion /*completion*/)
+  {
+  }
+  /** A message with an OK button. */
+  virtual void ShowMessageBox(const std::string& /*text*/, const std::string& /*caption*/) {}
 
 protected:
   ~IGraphicsPlatform() = default;

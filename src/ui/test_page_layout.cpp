@@ -1,6 +1,7 @@
 #include "ui/test_page_layout.h"
 
 #include "engine/param_ids.h"
+#include "platform/factory_bank_folder.h"
 #include "plugin/iparam.h"
 #include "plugin/plug_processor.h"
 #include "plugin/vantrix.h"
@@ -8,6 +9,7 @@
 #include "ui/ibutton_control.h"
 #include "ui/igraphics.h"
 #include "ui/picture_controls.h"
+#include "ui/preset_browser_layout.h"
 #include "ui/vx_button_control.h"
 #include "ui/vx_caption_control.h"
 #include "ui/vx_image_strip_control.h"
@@ -318,6 +320,22 @@ void SetHoverReadout(IGraphics& g)
                               [&g](IControl&) { HideReadout(g); });
       });
 }
+
+/** The preset bar in its place at the top left, over a plate that marks its buttons (the final
+    editor's background picture paints them); the browser opens over the page below it. */
+void AttachPresetBar(IGraphics& g, Vantrix& plug)
+{
+  g.AttachControl(
+      std::make_unique<ITextControl>(IRECT(54, 9, 624, 43), "", IText(), IColor(255, 19, 19, 19)));
+  const char* marks[] = {"<", ">", "S"};
+  for (int i = 0; i < 3; ++i)
+  {
+    const float x = 537.0f + 25.0f * float(i);
+    g.AttachControl(
+        std::make_unique<ITextControl>(IRECT(x, 11, x + 25, 39), marks[i], Style(16, kDim)));
+  }
+  AttachPresetBrowser(g, plug, FactoryBankFolder());
+}
 } // namespace
 
 void LayoutTestPage(IGraphics& g, Vantrix& plug)
@@ -325,9 +343,8 @@ void LayoutTestPage(IGraphics& g, Vantrix& plug)
   g.EnableMouseOver(true);
   LoadResources(g);
   g.AttachControl(std::make_unique<ITextControl>(g.GetBounds(), "", IText(), kPanelColour));
-  g.AttachControl(std::make_unique<ITextControl>(IRECT(20, 15, 1060, 55),
-                                                 "VANTRIX  CONTROL TEST PAGE",
-                                                 Style(28, kLcd, "DefaultFont", EAlign::Near)));
+  g.AttachControl(std::make_unique<ITextControl>(IRECT(640, 15, 1060, 55), "CONTROL TEST PAGE",
+                                                 Style(28, kLcd, "DefaultFont", EAlign::Far)));
   AttachKnobs(g);
   AttachSliders(g);
   AttachStrips(g);
@@ -336,4 +353,5 @@ void LayoutTestPage(IGraphics& g, Vantrix& plug)
   AttachButtonAndReadout(g, plug);
   AttachKeyboardAndWheels(g);
   SetHoverReadout(g);
+  AttachPresetBar(g, plug);
 }

@@ -4,16 +4,22 @@
 #include "platform/file_io.h"
 #include "platform/utf8_path.h"
 #include "render/render_error.h"
+#include "ui/preset_browser_layout.h"
 #include "ui/vantrix_editor.h"
 #include "ui/vx_keyboard_control.h"
 
 void WriteEditorPng(Vantrix& plug, const std::filesystem::path& path, double scale,
-                    double contentScale, const std::vector<int>& pressedKeys, std::ostream* out)
+                    double contentScale, const std::vector<int>& pressedKeys,
+                    const std::optional<std::filesystem::path>& browseFolder, std::ostream* out)
 {
+  std::error_code folderError;
+  if (browseFolder && !std::filesystem::is_directory(*browseFolder, folderError))
+    throw FileError(Utf8FromPath(*browseFolder) + ": not a folder");
   const std::unique_ptr<IGraphics> editor = CreateEditor(plug, float(scale), float(contentScale));
   // Shown as the computer keyboard shows the notes it plays.
   for (int note : pressedKeys)
     ShowMidiOnKeyboard(*editor, IMidiMsg::Make(0, IMidiMsg::kNoteOn, 0, note, 127));
+  if (browseFolder) BrowsePresetFolder(*editor, Utf8FromPath(*browseFolder));
   editor->DrawAll();
   const PixelBuffer& pixels = editor->Pixels();
   const std::vector<uint8_t> png = EncodePng(pixels);

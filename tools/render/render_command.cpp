@@ -59,7 +59,8 @@ void WriteSoundFiles(const RenderOptions& options, Vantrix& plug, std::ostream* 
   if (options.stateOut) SaveStateFile(plug, *options.stateOut, out);
   if (options.editorPng)
     WriteEditorPng(plug, *options.editorPng, options.editorScale.value_or(1.0),
-                   options.contentScale.value_or(1.0), options.pressedKeys, out);
+                   options.contentScale.value_or(1.0), options.pressedKeys, options.browseFolder,
+                   out);
 }
 
 /** What a render plays, and for how long. */

@@ -90,6 +90,9 @@ void CheckComplete(const RenderOptions& options)
   if (!options.pressedKeys.empty() && !options.editorPng)
     throw UsageError("--press-keys shows keys in the editor's picture: give --editor-png "
                      "FILE.png too");
+  if (options.browseFolder && !options.editorPng)
+    throw UsageError("--browse opens the preset browser in the editor's picture: give "
+                     "--editor-png FILE.png too");
   if (options.plugin && options.editorPng)
     throw UsageError("--editor-png draws the built-in instrument's editor; drop --plugin");
   if (options.help || options.listParams) return;
@@ -180,6 +183,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args)
          o.contentScale =
              DecimalIn("--content-scale", cursor.Value(), kMinContentScale, kMaxContentScale, true);
        }},
+      {"--browse", [&] { o.browseFolder = PathFromUtf8(cursor.Value()); }},
       {"--demo", [&] { o.demo = true; }},
       {"--list-params", [&] { o.listParams = true; }},
       {"--help", [&] { o.help = true; }},
@@ -204,7 +208,7 @@ std::string HelpText()
        vantrix-render --list-params [sound and parameter options]
        vantrix-render [sound and parameter options] (--save-preset FILE.vxp | --state-out FILE)
        vantrix-render [sound and parameter options] --editor-png FILE.png [--scale S]
-                     [--content-scale C] [--press-keys N,N,...]
+                     [--content-scale C] [--press-keys N,N,...] [--browse FOLDER]
 
 Renders the Vantrix instrument offline into a stereo 32-bit float WAV file.
 
@@ -240,6 +244,8 @@ editor
                        times S times C pixels
   --press-keys N,N,... these notes (36 to 84, numbers or names) shown pressed on the
                        on-screen keyboard
+  --browse FOLDER      show the preset browser open on this preset folder, its first
+                       preset selected (and loaded, as a click on it does)
 rendering
   --plugin PATH.vst3   render through this VST3 plug-in module instead of the built-in
                        instrument, driven through the VST3 interfaces as a host does

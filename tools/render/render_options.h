@@ -38,6 +38,8 @@ struct RenderOptions
   std::optional<double> contentScale;
   /** --press-keys: notes shown pressed on the editor's on-screen keyboard. */
   std::vector<int> pressedKeys;
+  /** --browse: the editor's picture shows the preset browser open on this folder. */
+  std::optional<std::filesystem::path> browseFolder;
   /** --plugin: render through this VST3 bundle instead of the built-in instrument. */
   std::optional<std::filesystem::path> plugin;
   int sampleRate = 48000;
