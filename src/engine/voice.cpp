@@ -255,7 +255,12 @@ void VX_Voice::UpdateSources()
   VX_BlepOsc& lfo = mLfo1.Selected();
   lfo.SetFrequency(Target(kSlotLfo1Rate));
   const float ramp = mLfo1Ramp.AdvanceRamp(); // 0 .. 0.5
-  const float lfo1 = ramp * lfo.TickPoly();
+  // Unread, LFO1 only moves on, so that a route reading it later gets the same samples.
+  float lfo1 = 0.0f;
+  if (s.lfo1Heard)
+    lfo1 = ramp * lfo.TickPoly();
+  else
+    lfo.TickUnheard(1);
   const float lfo2 = Target(kSlotLfo2Output);
   float* src = mSources.data();
   src[kSourceNone] = 0.0f;
