@@ -377,15 +377,16 @@ void VX_Voice::SetLanePitches(int laneCount)
 void VX_Voice::RenderOscillators(int laneCount)
 {
   const bool table = mSettings->highQuality;
-  for (VX_OscSlot* slot : {static_cast<VX_OscSlot*>(&mOsc2), static_cast<VX_OscSlot*>(&mOsc1),
-                           static_cast<VX_OscSlot*>(&mSub)})
+  const auto render = [table, laneCount](VX_BlepOsc& osc)
   {
-    VX_BlepOsc& osc = slot->Active();
     if (laneCount == 1)
       table ? osc.RenderBlockTable() : osc.RenderBlockPoly();
     else
       table ? osc.RenderLanesTable(laneCount) : osc.RenderLanesPoly(laneCount);
-  }
+  };
+  render(mOsc2.Active());
+  render(mOsc1.Active());
+  render(mSub.Active());
 }
 
 void VX_Voice::MixMono(float noise, float* __restrict out)
