@@ -379,10 +379,12 @@ void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo,
   float* blocks[kMaxChains];
   LadderCoefficients coefficients[kMaxChains];
   int n = 0;
+  bool feedback = false;
   for (int v = 0; v < count; ++v)
   {
     VX_FilterBase& f = *voices[v].filter;
     const LadderCoefficients co{f.mG, f.mK, SatCurve(f.mCurve, f.mCurveInverse, f.mCurveExcess)};
+    feedback |= co.k != 0.0f;
     // The mono path runs on channel B, so switching between mono and stereo continues it.
     if (stereo)
     {
@@ -394,9 +396,6 @@ void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo,
     blocks[n] = stereo ? voices[v].right : voices[v].left;
     coefficients[n++] = co;
   }
-  bool feedback = false;
-  for (int c = 0; c < n; ++c)
-    feedback |= coefficients[c].k != 0.0f;
   const bool avx2 = voices[0].filter->mAvx2;
   const auto run = [&](auto withFeedback)
   {
