@@ -93,9 +93,9 @@ public:
   void ProcessStereoBlockDriven(const float* inA, const float* inB, float* outA, float* outB);
 
   float SampleRate() const { return mSampleRate; }
-  /** Whether ProcessVoices, called on this filter, runs eight or more recursions in AVX2
-   *  vectors: at first where the processor has them; on only where VX_CpuHasAvx2() holds. Both
-   *  paths give the same bits. */
+  /** Chooses whether a ProcessVoices whose first voice has this filter runs eight or more
+   *  recursions in AVX2 vectors (at first: where the processor has them). On only where
+   *  VX_CpuHasAvx2() holds; both paths give the same bits. */
   void UseAvx2(bool on) { mAvx2 = on; }
 
 protected:
