@@ -1,6 +1,7 @@
 // The 2:1 half-band decimator: its 119-tap response measured through both input phases, the
 // passband and stopband it achieves, the DC gains, and the two-stage chain from 4x to 1x.
 
+#include "dsp/cpu_dispatch.h"
 #include "dsp/decimator.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,20 @@ TEST(Decimator, ClearForgetsThePast)
   d.Clear();
   for (int i = 0; i < 100; ++i)
     ASSERT_EQ(d.Process(0.0f, 0.0f), 0.0f) << i;
+}
+
+TEST(Decimator, Avx2PathGivesThePlainPathsBits)
+{
+  if (!VX_CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+  VX_Decimator plain(false), wide(true);
+  const auto bits = [](float x) { return std::bit_cast<uint32_t>(x); };
+  for (int i = 0; i < 1000; ++i)
+  {
+    const float a = noise(rng), b = noise(rng);
+    ASSERT_EQ(bits(plain.Process(a, b)), bits(wide.Process(a, b))) << "call " << i;
+  }
 }
 
 TEST(Decimator, HeldInputGivesWhatProcessGivesToTheBit)

@@ -2,6 +2,7 @@
 // linearised transfer functions of the resonance loop, the drive path's gains and post-filter,
 // and long runs at extreme settings.
 
+#include "dsp/cpu_dispatch.h"
 #include "dsp/cutoff_table.h"
 #include "dsp/filters.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -555,6 +557,49 @@ TEST(VoiceFilters, StereoChannelsAreIndependentAndMatchMono)
       EXPECT_LT(PeakAbs(a), 1e-15f) << Name(type) << " channel A";
     }
   }
+}
+
+TEST(VoiceFilters, Avx2PathGivesThePlainPathsBits)
+{
+  if (!VX_CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  constexpr int kVoices = VX_FilterBase::kMaxVoices;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+  for (EType type : {EType::kLP1, EType::kLP2, EType::kBP})
+    for (bool stereo : {false, true})
+      for (bool driven : {false, true})
+      {
+        // Eight voices at spread cutoffs and resonances (the first without), side by side.
+        std::vector<std::unique_ptr<VX_FilterBase>> plain, wide;
+        for (int v = 0; v < kVoices; ++v)
+          for (auto* set : {&plain, &wide})
+          {
+            set->push_back(MakeFilter(type));
+            VX_FilterBase& f = *set->back();
+            f.UseAvx2(set == &wide);
+            if (type == EType::kLP2) static_cast<VX_Filter18dBLP_Raw&>(f).UpdateDrive(0.5f);
+            f.SetParams(Cutoff(40 + 10 * v), ResonanceFor(type, 0.13 * v));
+          }
+        float a[2][kVoices][kBlock], b[2][kVoices][kBlock];
+        VX_FilterBase::VoiceBlock voicesA[kVoices], voicesB[kVoices];
+        for (int v = 0; v < kVoices; ++v)
+        {
+          voicesA[v] = {plain[v].get(), a[0][v], a[1][v]};
+          voicesB[v] = {wide[v].get(), b[0][v], b[1][v]};
+        }
+        for (int block = 0; block < 400; ++block)
+        {
+          for (int ch = 0; ch < 2; ++ch)
+            for (int v = 0; v < kVoices; ++v)
+              for (int j = 0; j < kBlock; ++j)
+                a[ch][v][j] = b[ch][v][j] = noise(rng);
+          plain[0]->ProcessVoices(voicesA, kVoices, stereo, driven);
+          wide[0]->ProcessVoices(voicesB, kVoices, stereo, driven);
+          ASSERT_EQ(0, std::memcmp(a, b, sizeof(a)))
+              << Name(type) << (stereo ? " stereo" : " mono") << (driven ? " driven" : "")
+              << " block " << block;
+        }
+      }
 }
 
 TEST(VoiceFilters, ExtremeSettingsStayFiniteBoundedAndFreeOfDenormals)

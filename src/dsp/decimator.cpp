@@ -1,5 +1,7 @@
 #include "dsp/decimator.h"
 
+#include "dsp/cpu_dispatch.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -32,17 +34,34 @@ constexpr std::array<float, kNumSideTaps> MakeSideTaps()
   return taps;
 }
 constexpr std::array<float, kNumSideTaps> kSideTaps = MakeSideTaps();
+
+VX_INLINE_BODY float FilterPair(float* state, float first, float second)
+{
+  constexpr int kLast = kNumSideTaps - 1;
+  const float out = state[0] + kSideTaps[0] * first;
+  for (int i = 0; i < kLast - 1; ++i)
+    state[i] = state[i + 1] + kSideTaps[i + 1] * first;
+  state[kLast - 1] = kSideTaps[kLast] * first;
+  state[kCentreDelay - 1] += second;
+  return out;
+}
+
+float FilterPairPlain(float* state, float first, float second)
+{
+  return FilterPair(state, first, second);
+}
+
+VX_TARGET_AVX2 float FilterPairAvx2(float* state, float first, float second)
+{
+  return FilterPair(state, first, second);
+}
 } // namespace
+
+VX_Decimator::VX_Decimator() : VX_Decimator(VX_CpuHasAvx2()) {}
 
 float VX_Decimator::Filter(float first, float second)
 {
-  constexpr int kLast = kNumSideTaps - 1;
-  const float out = mState[0] + kSideTaps[0] * first;
-  for (int i = 0; i < kLast - 1; ++i)
-    mState[i] = mState[i + 1] + kSideTaps[i + 1] * first;
-  mState[kLast - 1] = kSideTaps[kLast] * first;
-  mState[kCentreDelay - 1] += second;
-  return out;
+  return mAvx2 ? FilterPairAvx2(mState, first, second) : FilterPairPlain(mState, first, second);
 }
 
 float VX_Decimator::Process(float first, float second)

@@ -12,6 +12,12 @@ class VX_Decimator
 public:
   static constexpr int kNumSideTaps = 60;
 
+  /** Runs the AVX2 path where the processor has it. */
+  VX_Decimator();
+  /** The AVX2 path when avx2 (only where VX_CpuHasAvx2() holds), else the plain one; both give
+   *  the same bits. */
+  explicit VX_Decimator(bool avx2) : mAvx2(avx2) {}
+
   /** Consumes two consecutive input samples and returns one output sample. */
   float Process(float first, float second);
   /** Process for a caller whose input may stand still (the mix without a voice): a pair that
@@ -36,4 +42,5 @@ private:
   float mHeldPair[2] = {};
   int mHeldCalls = 0; // calls computed with mHeldPair in a row
   float mHeldOutput = 0.0f;
+  bool mAvx2 = false; // the state update runs in AVX2 vectors
 };

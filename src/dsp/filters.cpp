@@ -1,5 +1,7 @@
 #include "dsp/filters.h"
 
+#include "dsp/cpu_dispatch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -218,7 +220,7 @@ constexpr VX_ResonanceShape kBandPassShape{1.0f, 1.18f, 1.25f};
 
 // ----- VX_FilterBase
 
-VX_FilterBase::VX_FilterBase(VX_ResonanceShape shape) : mShape(shape)
+VX_FilterBase::VX_FilterBase(VX_ResonanceShape shape) : mShape(shape), mAvx2(VX_CpuHasAvx2())
 {
   SetSampleRate(44100.0f);
 }
@@ -322,7 +324,7 @@ struct LadderLanes
   }
 
   template <class Tick>
-  void Run(Tick tick)
+  VX_INLINE_BODY void Run(Tick tick)
   {
     for (int j = 0; j < kN; ++j)
       for (int c = 0; c < N; ++c)
@@ -340,15 +342,31 @@ struct LadderLanes
 };
 
 template <int N, class Tick>
+void RunLanesPlain(LadderLanes<N>& lanes, Tick tick)
+{
+  lanes.Run(tick);
+}
+
+/** Eight lanes fill one AVX2 vector, sixteen two. */
+template <int N, class Tick>
+VX_TARGET_AVX2 void RunLanesAvx2(LadderLanes<N>& lanes, Tick tick)
+{
+  lanes.Run(tick);
+}
+
+template <int N, class Tick>
 void RunLadderLanes(int n, VX_LadderState* const* states, const LadderCoefficients* coefficients,
-                    float* const* blocks, Tick tick)
+                    float* const* blocks, bool avx2, Tick tick)
 {
   LadderLanes<N> lanes;
   for (int c = 0; c < n; ++c)
     lanes.Load(c, *states[c], coefficients[c], blocks[c]);
   for (int c = n; c < N; ++c)
     lanes.Silence(c);
-  lanes.Run(tick);
+  if (avx2)
+    RunLanesAvx2(lanes, tick);
+  else
+    RunLanesPlain(lanes, tick);
   for (int c = 0; c < n; ++c)
     lanes.Store(c, *states[c], blocks[c]);
 }
@@ -361,10 +379,12 @@ void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo,
   float* blocks[kMaxChains];
   LadderCoefficients coefficients[kMaxChains];
   int n = 0;
+  bool feedback = false;
   for (int v = 0; v < count; ++v)
   {
     VX_FilterBase& f = *voices[v].filter;
     const LadderCoefficients co{f.mG, f.mK, SatCurve(f.mCurve, f.mCurveInverse, f.mCurveExcess)};
+    feedback |= co.k != 0.0f;
     // The mono path runs on channel B, so switching between mono and stereo continues it.
     if (stereo)
     {
@@ -376,20 +396,18 @@ void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo,
     blocks[n] = stereo ? voices[v].right : voices[v].left;
     coefficients[n++] = co;
   }
-  bool feedback = false;
-  for (int c = 0; c < n; ++c)
-    feedback |= coefficients[c].k != 0.0f;
+  const bool avx2 = voices[0].filter->mAvx2;
   const auto run = [&](auto withFeedback)
   {
     const auto laneTick = [&](const LadderCoefficients& co, VX_LadderState& s, float x)
     { return tick(withFeedback, co, s, x); };
     // The narrowest lane set that holds them all: one voice costs one vector's worth.
     if (n <= 4)
-      RunLadderLanes<4>(n, states, coefficients, blocks, laneTick);
+      RunLadderLanes<4>(n, states, coefficients, blocks, false, laneTick);
     else if (n <= 8)
-      RunLadderLanes<8>(n, states, coefficients, blocks, laneTick);
+      RunLadderLanes<8>(n, states, coefficients, blocks, avx2, laneTick);
     else
-      RunLadderLanes<kMaxChains>(n, states, coefficients, blocks, laneTick);
+      RunLadderLanes<kMaxChains>(n, states, coefficients, blocks, avx2, laneTick);
   };
   if (feedback)
     run(std::true_type());

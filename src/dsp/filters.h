@@ -93,6 +93,10 @@ public:
   void ProcessStereoBlockDriven(const float* inA, const float* inB, float* outA, float* outB);
 
   float SampleRate() const { return mSampleRate; }
+  /** Chooses whether a ProcessVoices whose first voice has this filter runs eight or more
+   *  recursions in AVX2 vectors (at first: where the processor has them). On only where
+   *  VX_CpuHasAvx2() holds; both paths give the same bits. */
+  void UseAvx2(bool on) { mAvx2 = on; }
 
 protected:
   explicit VX_FilterBase(VX_ResonanceShape shape);
@@ -126,6 +130,7 @@ private:
   float mCachedCutoff = -1.0f;
   float mCachedResonance = -1.0f;
   float mSampleRate = 0.0f;
+  bool mAvx2 = false;
   float mCoefficientTable[kTableSize + 1]; // G: one-pole coefficient per note
   float mLimitTable[kTableSize + 1];       // R: largest r per note
 };

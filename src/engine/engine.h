@@ -127,6 +127,8 @@ private:
   void SmoothDetune(int index, float value);
   void SetUnisonVoices(int index, float value);
   void SelectFilterModSource(int index, float value);
+  void SelectModSource(int index, float value);
+  void RefreshLfo1Heard();
   void SmoothDrive(int index, float value);
   void SetFilterDriveActive(int index, float value);
   void RefreshMixer(int index, float value);

@@ -47,17 +47,17 @@ constexpr VX_Engine::Route VX_Engine::kRoutes[] = {
     {kOsc1Freq, &VX_Engine::SmoothSemitones},
     {kOsc1Param, &VX_Engine::SmoothPlain},
     {kOsc1FreqMod, &VX_Engine::SmoothPitchModDepth},
-    {kOsc1FreqModSource, &VX_Engine::CopySetting, &VX_EngineSettings::osc1PitchModSource},
+    {kOsc1FreqModSource, &VX_Engine::SelectModSource, &VX_EngineSettings::osc1PitchModSource},
     {kOsc1ParamMod, &VX_Engine::SmoothPlain},
-    {kOsc1ParamModSource, &VX_Engine::CopySetting, &VX_EngineSettings::osc1ParamModSource},
+    {kOsc1ParamModSource, &VX_Engine::SelectModSource, &VX_EngineSettings::osc1ParamModSource},
     {kOsc2Type, &VX_Engine::SelectOscType},
     {kOsc2Scale, &VX_Engine::SmoothOctaves},
     {kOsc2Freq, &VX_Engine::SmoothSemitones},
     {kOsc2Param, &VX_Engine::SmoothPlain},
     {kOsc2FreqMod, &VX_Engine::SmoothPitchModDepth},
-    {kOsc2FreqModSource, &VX_Engine::CopySetting, &VX_EngineSettings::osc2PitchModSource},
+    {kOsc2FreqModSource, &VX_Engine::SelectModSource, &VX_EngineSettings::osc2PitchModSource},
     {kOsc2ParamMod, &VX_Engine::SmoothPlain},
-    {kOsc2ParamModSource, &VX_Engine::CopySetting, &VX_EngineSettings::osc2ParamModSource},
+    {kOsc2ParamModSource, &VX_Engine::SelectModSource, &VX_EngineSettings::osc2ParamModSource},
     {kSubType, &VX_Engine::SelectSubType},
     {kSubOctave, &VX_Engine::SmoothSubOctave},
     {kOscRestart, &VX_Engine::CopyFlag, nullptr, &VX_EngineSettings::oscRestart},
@@ -245,6 +245,24 @@ void VX_Engine::SelectFilterModSource(int, float y)
   // shared sources 6 and 7.
   const int n = static_cast<int>(y);
   mSettings.filterModSource = n >= 5 ? n + 1 : n;
+  RefreshLfo1Heard();
+}
+
+void VX_Engine::SelectModSource(int index, float y)
+{
+  CopySetting(index, y);
+  RefreshLfo1Heard();
+}
+
+void VX_Engine::RefreshLfo1Heard()
+{
+  const VX_EngineSettings& s = mSettings;
+  // The wheel and aftertouch only scale LFO1: what reads it are the routes of its sources.
+  const auto reads = [](int source)
+  { return source == VX_Voice::kSourceLfo1 || source == VX_Voice::kSourceLfo1PlusLfo2; };
+  mSettings.lfo1Heard = reads(s.osc1PitchModSource) || reads(s.osc1ParamModSource) ||
+                        reads(s.osc2PitchModSource) || reads(s.osc2ParamModSource) ||
+                        reads(s.filterModSource);
 }
 
 void VX_Engine::SmoothDrive(int index, float y)

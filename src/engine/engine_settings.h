@@ -73,6 +73,7 @@ struct VX_EngineSettings
   int32_t osc2PitchModSource = 0;
   int32_t osc2ParamModSource = 0;
   int32_t filterModSource = 0;
+  bool lfo1Heard = false;            // a route above reads LFO1 (alone or with LFO2)
   int32_t modWheelDestination = 0;   // EModDestination
   int32_t aftertouchDestination = 0; // EModDestination
   bool highQuality = false;

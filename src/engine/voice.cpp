@@ -255,7 +255,12 @@ void VX_Voice::UpdateSources()
   VX_BlepOsc& lfo = mLfo1.Selected();
   lfo.SetFrequency(Target(kSlotLfo1Rate));
   const float ramp = mLfo1Ramp.AdvanceRamp(); // 0 .. 0.5
-  const float lfo1 = ramp * lfo.TickPoly();
+  // Unread, LFO1 only moves on, so that a route reading it later gets the same samples.
+  float lfo1 = 0.0f;
+  if (s.lfo1Heard)
+    lfo1 = ramp * lfo.TickPoly();
+  else
+    lfo.TickUnheard(1);
   const float lfo2 = Target(kSlotLfo2Output);
   float* src = mSources.data();
   src[kSourceNone] = 0.0f;
@@ -372,15 +377,16 @@ void VX_Voice::SetLanePitches(int laneCount)
 void VX_Voice::RenderOscillators(int laneCount)
 {
   const bool table = mSettings->highQuality;
-  for (VX_OscSlot* slot : {static_cast<VX_OscSlot*>(&mOsc2), static_cast<VX_OscSlot*>(&mOsc1),
-                           static_cast<VX_OscSlot*>(&mSub)})
+  const auto render = [table, laneCount](VX_BlepOsc& osc)
   {
-    VX_BlepOsc& osc = slot->Active();
     if (laneCount == 1)
       table ? osc.RenderBlockTable() : osc.RenderBlockPoly();
     else
       table ? osc.RenderLanesTable(laneCount) : osc.RenderLanesPoly(laneCount);
-  }
+  };
+  render(mOsc2.Active());
+  render(mOsc1.Active());
+  render(mSub.Active());
 }
 
 void VX_Voice::MixMono(float noise, float* __restrict out)
