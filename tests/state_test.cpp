@@ -30,17 +30,6 @@ double ReadDouble(const std::vector<uint8_t>& bytes, int offset)
   return value;
 }
 
-/** A state chunk for plug's sound, with its version replaced. */
-std::vector<uint8_t> StateBytes(const Vantrix& plug, int16_t version = 4)
-{
-  IByteChunk chunk;
-  plug.WriteState(chunk);
-  std::vector<uint8_t> bytes = BytesOf(chunk);
-  bytes[0] = static_cast<uint8_t>(version & 0xFF);
-  bytes[1] = static_cast<uint8_t>((version >> 8) & 0xFF);
-  return bytes;
-}
-
 /** A chunk of version, a path length and nothing else. */
 std::vector<uint8_t> HeaderOnly(int16_t version, int32_t pathLength)
 {

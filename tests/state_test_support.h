@@ -77,6 +77,17 @@ inline std::vector<uint8_t> BytesOf(const IByteChunk& chunk)
   return std::vector<uint8_t>(chunk.GetData(), chunk.GetData() + chunk.Size());
 }
 
+/** A state chunk for plug's sound, with its version replaced (2 and below are legacy). */
+inline std::vector<uint8_t> StateBytes(const Vantrix& plug, int16_t version = 4)
+{
+  IByteChunk chunk;
+  plug.WriteState(chunk);
+  std::vector<uint8_t> bytes = BytesOf(chunk);
+  bytes[0] = static_cast<uint8_t>(version & 0xFF);
+  bytes[1] = static_cast<uint8_t>((version >> 8) & 0xFF);
+  return bytes;
+}
+
 inline IByteChunk ChunkOf(const std::vector<uint8_t>& bytes)
 {
   IByteChunk chunk;

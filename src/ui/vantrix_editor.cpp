@@ -6,6 +6,22 @@
 #include "ui/test_page_layout.h"
 #include "ui/vx_seq_control.h"
 
+namespace
+{
+constexpr const char* kOldVersionCaption = "Warning";
+constexpr const char* kOldVersionText = "This song was created with an old version of Vantrix. "
+                                        "Please use Vantrix v1.0.3 for full compatibility.";
+
+/** Tells the user once that the song's state came from an old version. The flag outlives a
+    closed editor, so a state loaded while none was open is reported when one opens. */
+void ShowOldVersionWarning(IGraphics& g, Vantrix& plug)
+{
+  if (!plug.OldVersionFlag()) return;
+  plug.ClearOldVersionFlag();
+  g.ShowMessageBox(kOldVersionText, kOldVersionCaption);
+}
+} // namespace
+
 std::unique_ptr<IGraphics> CreateEditor(Vantrix& plug, float drawScale, float screenScale)
 {
   auto graphics =
@@ -16,7 +32,12 @@ std::unique_ptr<IGraphics> CreateEditor(Vantrix& plug, float drawScale, float sc
   g.SetKeyHandlerFunc(
       [&g, playNotes = ComputerKeyboardHandler(g, plug)](const IKeyPress& key, bool isUp)
       { return HandlePresetBrowserKey(g, key, isUp) || playNotes(key, isUp); });
-  g.SetIdleFunc([&g, &plug] { UpdateSequencerDisplay(g, plug); });
+  g.SetIdleFunc(
+      [&g, &plug]
+      {
+        UpdateSequencerDisplay(g, plug);
+        ShowOldVersionWarning(g, plug);
+      });
   for (int i = 0; i < plug.NParams(); ++i)
     plug.SendValueToEditor(i, plug.GetParam(i)->NormalisedValue(), true);
   g.SetAllControlsDirty();

@@ -72,6 +72,10 @@ public:
   {
     resizedTo = {deviceWidth, deviceHeight};
   }
+  void ShowMessageBox(const std::string& text, const std::string& caption) override
+  {
+    messageBoxes.push_back({caption, text});
+  }
 
   bool cursorHidden = false;
   bool cursorLocked = false;
@@ -79,6 +83,8 @@ public:
   std::string textEntry;
   std::vector<int> contextMenuParams;
   std::pair<int, int> resizedTo;
+  /** Caption and text of every message box, in order. */
+  std::vector<std::pair<std::string, std::string>> messageBoxes;
 };
 
 /** The instrument, recording the MIDI its processing takes in (the editor's notes among it). */
