@@ -36,8 +36,8 @@ TEST_F(EditorDrawing, AChangedKnobRedrawsOnlyItsRectangleAndMatchesAFullFrame)
     EXPECT_TRUE(editor->Draw().empty()) << "nothing changed, nothing drawn";
 
     plug->SendValueToEditor(kFilterCutoff, 0.2, true);
-    // Exactly the rectangles of the controls bound to the parameter (the knob and the caption
-    // of its value), at the backing scale.
+    // Exactly the rectangle of the control bound to the parameter (the knob), at the backing
+    // scale.
     std::vector<PixelRect> expected;
     editor->ForAllControls(
         [&](IControl& c)
@@ -47,7 +47,7 @@ TEST_F(EditorDrawing, AChangedKnobRedrawsOnlyItsRectangleAndMatchesAFullFrame)
           expected.push_back({int(std::lround(r.L * scale)), int(std::lround(r.T * scale)),
                               int(std::lround(r.R * scale)), int(std::lround(r.B * scale))});
         });
-    ASSERT_EQ(expected.size(), 2u);
+    ASSERT_EQ(expected.size(), 1u);
     EXPECT_EQ(editor->Draw(), expected) << "scale " << scale;
 
     const PixelBuffer partial = editor->Pixels();

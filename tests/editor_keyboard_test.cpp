@@ -328,10 +328,16 @@ TEST_F(ComputerKeyboardTest, TheEditorsSwitchTurnsTheLettersOffAndOnAgain)
 {
   plug->ToggleComputerKeyboard(); // off, as a new instance starts
   const std::unique_ptr<IGraphics> editor = CreateEditor(*plug, 1.0f, 1.0f);
+  // The settings button at the top right, then the menu's "Qwerty MIDI Keyboard".
   const auto clickSwitch = [&]
   {
-    editor->OnMouseDown(100, 450, kLeft);
-    editor->OnMouseUp(100, 450, kLeft);
+    editor->OnMouseDown(1046, 24, kLeft);
+    editor->OnMouseUp(1046, 24, kLeft);
+    IPopupMenu* menu = editor->GetPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetItem(2).Text(), "Qwerty MIDI Keyboard");
+    menu->SetChosenItemIdx(2);
+    editor->OnPopupMenuClosed(menu);
   };
   EXPECT_FALSE(Press(*editor, 'A'));
   clickSwitch();

@@ -6,3 +6,8 @@
 constexpr int kKeyboardTag = 3;
 /** The sequencer display, fed by the idle tick. */
 constexpr int kSeqDisplayTag = 17;
+/** The version label. */
+constexpr int kVersionLabelTag = 2;
+/** The readout's name and value of the parameter under the pointer. */
+constexpr int kReadoutNameTag = 44;
+constexpr int kReadoutValueTag = 45;

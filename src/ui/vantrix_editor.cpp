@@ -2,8 +2,8 @@
 
 #include "plugin/vantrix.h"
 #include "ui/computer_keyboard.h"
+#include "ui/layout_editor.h"
 #include "ui/preset_browser_layout.h"
-#include "ui/test_page_layout.h"
 #include "ui/vx_seq_control.h"
 
 namespace
@@ -27,7 +27,7 @@ std::unique_ptr<IGraphics> CreateEditor(Vantrix& plug, float drawScale, float sc
   auto graphics =
       std::make_unique<IGraphics>(plug, kEditorWidth, kEditorHeight, drawScale, screenScale);
   IGraphics& g = *graphics;
-  LayoutTestPage(g, plug);
+  LayoutEditor(g, plug);
   // The open browser's arrows and Escape come first; the letters play notes.
   g.SetKeyHandlerFunc(
       [&g, playNotes = ComputerKeyboardHandler(g, plug)](const IKeyPress& key, bool isUp)

@@ -11,6 +11,11 @@ VXCaptionControl::VXCaptionControl(const IRECT& bounds, int paramIdx, const ITex
 
 void VXCaptionControl::SetLabels(std::initializer_list<std::string_view> labels)
 {
+  SetLabels(std::span<const std::string_view>(labels.begin(), labels.size()));
+}
+
+void VXCaptionControl::SetLabels(std::span<const std::string_view> labels)
+{
   mLabels.assign(labels.begin(), labels.end());
   mLabelsSet = true;
   SetDirty(false);

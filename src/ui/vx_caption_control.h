@@ -6,6 +6,7 @@
 #include "ui/vx_control.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ public:
 
   /** Labels shown instead of the display texts, by the parameter's integer real value. */
   void SetLabels(std::initializer_list<std::string_view> labels);
+  void SetLabels(std::span<const std::string_view> labels);
   void OnMouseOver(float x, float y, const IMouseMod& mod) override;
   void OnMouseOut() override;
   /** The value text (or label) inside the padded rectangle; no background. */

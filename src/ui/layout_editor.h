@@ -1,0 +1,11 @@
+#pragma once
+// The editor's layout function: the background and every control of the layout table attached
+// in order, the readout on hover, the preset browser, the key handler and the readout group.
+//
+// Thread contract: user-interface thread only.
+
+class IGraphics;
+class Vantrix;
+
+/** Loads the fonts and pictures and attaches the editor's controls, which edit plug. */
+void LayoutEditor(IGraphics& g, Vantrix& plug);

@@ -1,0 +1,173 @@
+// The editor's layout: the table's rows bind real parameters where they should, have unique tags
+// and sit inside the editor without covering each other, and the editor attaches them in order.
+
+#include "support/editor_fixture.h"
+
+#include "engine/param_ids.h"
+#include "ui/control_tags.h"
+#include "ui/editor_layout_table.h"
+#include "ui/itext_control.h"
+#include "ui/vantrix_editor.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <utility>
+
+namespace
+{
+const IRECT kEditor(0, 0, kEditorWidth, kEditorHeight);
+
+bool SameRect(const IRECT& a, const IRECT& b)
+{
+  return a.L == b.L && a.T == b.T && a.R == b.R && a.B == b.B;
+}
+
+bool Overlap(const IRECT& a, const IRECT& b)
+{
+  return std::max(a.L, b.L) < std::min(a.R, b.R) && std::max(a.T, b.T) < std::min(a.B, b.B);
+}
+
+TEST(EditorLayoutTable, EveryParameterIsBoundWhereItBelongs)
+{
+  // A strip with the caption that gives it a menu, and the drift's caption with the invisible
+  // slider over it, bind their parameter twice; these have no control of their own.
+  const std::set<int> boundTwice = {kOsc1Type, kOsc2Type, kSubType,    kLfo1Type,
+                                    kLfo2Type, kDrift,    kArpPitchTo, kArpMode};
+  const std::set<int> unbound = {kPanMode, kReserved15};
+  std::array<int, kNumParams> bindings{};
+  for (const LayoutRow& row : EditorLayoutRows())
+  {
+    if (row.param == IControl::kNoParameter) continue;
+    ASSERT_GE(row.param, 0);
+    ASSERT_LT(row.param, kNumParams);
+    ++bindings[std::size_t(row.param)];
+  }
+  for (int param = 0; param < kNumParams; ++param)
+  {
+    const int expected = boundTwice.contains(param) ? 2 : unbound.contains(param) ? 0 : 1;
+    EXPECT_EQ(bindings[std::size_t(param)], expected) << "parameter " << param;
+  }
+}
+
+TEST(EditorLayoutTable, TagsAreUnique)
+{
+  std::set<int> tags;
+  for (const LayoutRow& row : EditorLayoutRows())
+  {
+    if (row.tag != IControl::kNoTag)
+    {
+      EXPECT_TRUE(tags.insert(row.tag).second) << row.tag;
+    }
+  }
+}
+
+TEST(EditorLayoutTable, EveryControlLiesInsideTheEditor)
+{
+  for (const LayoutRow& row : EditorLayoutRows())
+  {
+    SCOPED_TRACE(testing::Message() << "row at " << row.rect.L << ", " << row.rect.T);
+    // The version label's rectangle reaches below the editor; its line of text is inside.
+    if (row.tag == kVersionLabelTag)
+      EXPECT_TRUE(kEditor.Contains(row.rect.MW(), row.rect.MH()));
+    else
+      EXPECT_TRUE(row.rect.L >= kEditor.L && row.rect.T >= kEditor.T && row.rect.R <= kEditor.R &&
+                  row.rect.B <= kEditor.B)
+          << "kind " << int(row.kind);
+  }
+}
+
+TEST(EditorLayoutTable, ControlsCoverEachOtherOnlyWhereTheyAreStacked)
+{
+  // Rows by their attach number (from 1): the delay type's caption holds the tempo-sync
+  // switch; the oscillators' phase sliders touch the wave selector above them; the delay's
+  // five names are wider than the sliders' spacing; the version label lies on the keyboard.
+  const std::set<std::pair<int, int>> meant = {{1, 22},  {2, 22},  {11, 23}, {12, 23}, {72, 73},
+                                               {81, 82}, {82, 83}, {83, 84}, {84, 85}, {105, 113}};
+  const auto rows = EditorLayoutRows();
+  std::set<std::pair<int, int>> found;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t j = i + 1; j < rows.size(); ++j)
+    {
+      const LayoutRow& a = rows[i];
+      const LayoutRow& b = rows[j];
+      // The readout shows over the preset bar only while hovering; stacked rows take turns.
+      if (a.group == kReadoutGroup || b.group == kReadoutGroup) continue;
+      if (SameRect(a.rect, b.rect) || !Overlap(a.rect, b.rect)) continue;
+      found.insert({int(i) + 1, int(j) + 1});
+    }
+  EXPECT_EQ(found, meant);
+}
+
+using EditorLayout = EditorFixture;
+
+TEST_F(EditorLayout, TheEditorAttachesEveryRowInOrder)
+{
+  const std::unique_ptr<IGraphics> editor = CreateEditor(*plug, 1.0f, 1.0f);
+  const auto rows = EditorLayoutRows();
+  std::size_t next = 0;
+  // The browser attaches lists of its own after itself; every row appears in the table's order.
+  for (int i = 0; i < editor->NControls() && next < rows.size(); ++i)
+  {
+    const IControl& c = *editor->GetControl(i);
+    const LayoutRow& row = rows[next];
+    if (SameRect(c.GetRECT(), row.rect) && c.GetParamIdx() == row.param && c.GetTag() == row.tag &&
+        c.GetGroup() == row.group)
+      ++next;
+  }
+  EXPECT_EQ(next, rows.size()) << "row " << next + 1 << " is missing or out of order";
+}
+
+TEST_F(EditorLayout, AnOpenedEditorShowsTheVersionAndHidesTheReadout)
+{
+  const std::unique_ptr<IGraphics> editor = CreateEditor(*plug, 1.0f, 1.0f);
+  auto* version = dynamic_cast<ITextControl*>(editor->GetControlWithTag(kVersionLabelTag));
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->GetStr(), "1.0.10");
+  int readoutControls = 0;
+  editor->ForControlInGroup(kReadoutGroup,
+                            [&](IControl& c)
+                            {
+                              EXPECT_TRUE(c.IsHidden());
+                              ++readoutControls;
+                            });
+  EXPECT_EQ(readoutControls, 3);
+}
+
+TEST_F(EditorLayout, HoveringABoundControlReadsOutItsParameter)
+{
+  struct Case
+  {
+    int param;
+    double value;
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kAmpEnvAttack, 12.3, "AMP ENV ATTACK: ", "12.3 MS"},
+      {kFilterCutoff, 0.5, "FILTER CUTOFF: ", "50.0 "},
+      {kOsc1Type, 1.0, "OSC1 TYPE: ", "SAW"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    plug->GetParam(c.param)->SetValue(c.value);
+    const std::unique_ptr<IGraphics> editor = CreateEditor(*plug, 1.0f, 1.0f);
+    IRECT at;
+    editor->ForAllControls(
+        [&](IControl& control)
+        {
+          if (control.GetParamIdx() == c.param) at = control.GetRECT();
+        });
+    editor->OnMouseMove(at.MW(), at.MH(), {});
+    auto* name = dynamic_cast<ITextControl*>(editor->GetControlWithTag(kReadoutNameTag));
+    auto* value = dynamic_cast<ITextControl*>(editor->GetControlWithTag(kReadoutValueTag));
+    ASSERT_TRUE(name && value);
+    EXPECT_FALSE(name->IsHidden());
+    EXPECT_EQ(name->GetStr(), c.name);
+    EXPECT_EQ(value->GetStr(), c.text);
+    editor->OnMouseMove(5, 640, {});
+    EXPECT_TRUE(name->IsHidden()) << "leaving the control hides the readout";
+  }
+}
+} // namespace
