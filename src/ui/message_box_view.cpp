@@ -1,22 +1,16 @@
 #include "ui/message_box_view.h"
 
 #include "graphics/canvas.h"
-#include "graphics/font_registry.h"
 #include "graphics/text_renderer.h"
 #include "ui/imouse_key.h"
+#include "ui/popup_style.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-const char* const kFontId = "Roboto-Regular";
-const char* const kFontFile = "Roboto-Regular.ttf";
-const IColor kBackground(255, 38, 39, 44);
-const IColor kBorder(255, 92, 94, 104);
 const IColor kCaptionColour(255, 175, 175, 212);
-const IColor kTextColour(255, 232, 233, 238);
-const IColor kButtonFill(255, 62, 98, 180);
 constexpr float kMargin = 16.0f;
 
 int DeviceSize(float editorPixels, float scale)
@@ -30,7 +24,7 @@ MessageBoxView::MessageBoxView(const ChildWindow& owner, int ownerWidth, int own
     : mScale(scale), mText(std::move(text)), mCaption(std::move(caption)),
       mPixels(DeviceSize(kWidth, scale), DeviceSize(kHeight, scale))
 {
-  FontRegistry::Instance().Load(kFontId, kFontFile);
+  PopupFont();
   const int x = std::max(0, (ownerWidth - mPixels.Width()) / 2);
   const int y = std::max(0, (ownerHeight - mPixels.Height()) / 2);
   mWindow = ChildWindow::CreatePopup(owner, x, y, mPixels.Width(), mPixels.Height(), *this);
@@ -47,18 +41,19 @@ void MessageBoxView::Draw()
 {
   Canvas canvas(mPixels);
   canvas.SetTransform(Transform::Scaling(mScale, mScale));
-  canvas.Clear(kBackground);
-  canvas.DrawRect(kBorder, IRECT(0.5f, 0.5f, kWidth - 0.5f, kHeight - 0.5f));
-  if (const Font* font = FontRegistry::Instance().Find(kFontId))
+  canvas.Clear(kPopupBackground);
+  canvas.DrawRect(kPopupBorder, IRECT(0.5f, 0.5f, kWidth - 0.5f, kHeight - 0.5f));
+  if (const Font* font = PopupFont())
   {
-    const IText caption(16, kCaptionColour, kFontId, EAlign::Near);
-    const IText text(14, kTextColour, kFontId, EAlign::Near);
+    const IText caption(16, kCaptionColour, kPopupFontId, EAlign::Near);
+    const IText text(14, kPopupText, kPopupFontId, EAlign::Near);
     TextRenderer::DrawText(canvas, *font, caption, mCaption,
                            IRECT(kMargin, kMargin, kWidth - kMargin, kMargin + 22), {});
     TextRenderer::DrawText(canvas, *font, text, mText,
                            IRECT(kMargin, kMargin + 28, kWidth - kMargin, kMargin + 52), {});
-    canvas.FillRect(kButtonFill, ButtonRect());
-    TextRenderer::DrawText(canvas, *font, IText(14, kTextColour, kFontId), "OK", ButtonRect(), {});
+    canvas.FillRect(kPopupAccent, ButtonRect());
+    TextRenderer::DrawText(canvas, *font, IText(14, kPopupText, kPopupFontId), "OK", ButtonRect(),
+                           {});
   }
   const WindowRect all{0, 0, mPixels.Width(), mPixels.Height()};
   mWindow->Present(mPixels.Data(), mPixels.Width(), mPixels.Height(), std::span(&all, 1));

@@ -1,9 +1,9 @@
 #include "ui/popup_menu_view.h"
 
 #include "graphics/canvas.h"
-#include "graphics/font_registry.h"
 #include "graphics/text_renderer.h"
 #include "ui/imouse_key.h"
+#include "ui/popup_style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,20 +17,8 @@ constexpr float kTextLeft = 26.0f;  // room for the check mark
 constexpr float kTextRight = 26.0f; // room for the submenu arrow
 constexpr float kMinWidth = 120.0f;
 constexpr float kTextSize = 14.0f;
-const char* const kFontId = "Roboto-Regular";
-const char* const kFontFile = "Roboto-Regular.ttf";
-const IColor kBackground(255, 38, 39, 44);
-const IColor kBorder(255, 92, 94, 104);
-const IColor kText(255, 232, 233, 238);
 const IColor kDisabledText(255, 120, 121, 128);
-const IColor kHighlight(255, 62, 98, 180);
 const IColor kSeparator(255, 70, 72, 80);
-
-const Font* MenuFont()
-{
-  FontRegistry::Instance().Load(kFontId, kFontFile);
-  return FontRegistry::Instance().Find(kFontId);
-}
 
 float ItemHeight(const IPopupMenu::Item& item)
 {
@@ -109,7 +97,7 @@ PopupMenuView::~PopupMenuView()
 
 void PopupMenuView::MeasureMenu(const IPopupMenu& menu, float& width, float& height)
 {
-  const Font* font = MenuFont();
+  const Font* font = PopupFont();
   width = kMinWidth;
   height = 2.0f * kPadding;
   for (int i = 0; i < menu.NItems(); ++i)
@@ -165,9 +153,9 @@ void PopupMenuView::Draw(std::size_t index)
   Level& level = *mLevels[index];
   Canvas canvas(level.pixels);
   canvas.SetTransform(Transform::Scaling(mScale, mScale));
-  canvas.Clear(kBackground);
-  canvas.DrawRect(kBorder, IRECT(0.5f, 0.5f, level.width - 0.5f, level.height - 0.5f));
-  const Font* font = MenuFont();
+  canvas.Clear(kPopupBackground);
+  canvas.DrawRect(kPopupBorder, IRECT(0.5f, 0.5f, level.width - 0.5f, level.height - 0.5f));
+  const Font* font = PopupFont();
   for (int i = 0; i < level.menu->NItems(); ++i)
   {
     const IPopupMenu::Item& item = level.menu->GetItem(i);
@@ -179,8 +167,8 @@ void PopupMenuView::Draw(std::size_t index)
                       IRECT(6.0f, row.MH() - 0.5f, level.width - 6.0f, row.MH() + 0.5f));
       continue;
     }
-    if (i == level.highlighted) canvas.FillRect(kHighlight, row);
-    const IColor& colour = CanHighlight(item) ? kText : kDisabledText;
+    if (i == level.highlighted) canvas.FillRect(kPopupAccent, row);
+    const IColor& colour = CanHighlight(item) ? kPopupText : kDisabledText;
     if (item.IsChecked())
     {
       const float cx = 13.0f, cy = row.MH();
@@ -201,7 +189,7 @@ void PopupMenuView::Draw(std::size_t index)
     }
     if (font)
     {
-      IText style(kTextSize, colour, kFontId, EAlign::Near);
+      IText style(kTextSize, colour, kPopupFontId, EAlign::Near);
       TextRenderer::DrawText(canvas, *font, style, item.Text(),
                              IRECT(kTextLeft, row.T, row.R - kTextRight, row.B), {});
     }

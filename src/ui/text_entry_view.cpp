@@ -4,11 +4,11 @@
 #include "graphics/font_registry.h"
 #include "graphics/text_renderer.h"
 #include "ui/imouse_key.h"
+#include "ui/popup_style.h"
 
 namespace
 {
 constexpr float kInset = 3.0f;
-const IColor kBorder(255, 62, 98, 180);
 
 bool IsContinuationByte(char c)
 {
@@ -35,7 +35,7 @@ void TextEntryView::Draw()
   const float w = float(mPixels.Width()) / mScale;
   const float h = float(mPixels.Height()) / mScale;
   canvas.Clear(mStyle.mTextEntryBGColor);
-  canvas.DrawRect(kBorder, IRECT(0.5f, 0.5f, w - 0.5f, h - 0.5f));
+  canvas.DrawRect(kPopupAccent, IRECT(0.5f, 0.5f, w - 0.5f, h - 0.5f));
   if (const Font* font = FontRegistry::Instance().Find(mStyle.mFont))
   {
     const IRECT field(kInset, 0.0f, w - kInset, h);
