@@ -128,7 +128,7 @@ TEST_F(SettingsFileTest, NamesCompareWithoutCaseAndKeepTheirSpelling)
   auto plug = Plug();
   EXPECT_EQ(plug->EditorScale(), 1.5f);
   EXPECT_EQ(plug->ComputerKeyboardFlag(), 1.0f);
-  plug->SaveEditorScale(1.25f);
+  plug->SetEditorScale(1.25f, true);
   EXPECT_EQ(ReadText(File()), kBom + "[Preferences]\r\nSCALE = 1.250000\r\nQwertyKeyboard = 1\r\n");
 }
 
@@ -138,7 +138,7 @@ TEST_F(SettingsFileTest, EveryChangeIsSavedAtOnceKeepingTheRestOfTheFile)
                    "mystery = 42\npresetPath =\n[last]\nä = ö\n");
   auto plug = Plug();
   const std::string folder = "/home/zoë/Presets ☃";
-  plug->SaveEditorScale(1.2f);
+  plug->SetEditorScale(1.2f, true);
   EXPECT_EQ(Stored("preferences", "scale"), "1.200000");
   plug->ToggleComputerKeyboard();
   EXPECT_EQ(Stored("preferences", "qwertykeyboard"), "1.000000");
@@ -170,9 +170,9 @@ TEST_F(SettingsFileTest, SectionLinesWithoutTheirBracketAreSkipped)
     auto plug = Plug();
     EXPECT_EQ(plug->EditorScale(), 1.0f);
     EXPECT_EQ(Stored("other", "scale"), "1.5");
-    plug->SaveEditorScale(1.25f);
+    plug->SetEditorScale(1.25f, true);
     const std::string once = ReadText(File());
-    plug->SaveEditorScale(1.25f);
+    plug->SetEditorScale(1.25f, true);
     EXPECT_EQ(ReadText(File()), once);
     EXPECT_EQ(once, kBom + "[other]\r\nfoo = bar\r\nscale = 1.5\r\n\r\n\r\n[preferences]\r\n"
                            "scale = 1.250000\r\n");
@@ -194,7 +194,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadOrWrittenLeavesTheDefaultsInMemory
   std::filesystem::create_directories(File());
   auto plug = Plug();
   EXPECT_EQ(plug->EditorScale(), 1.0f);
-  plug->SaveEditorScale(1.5f);
+  plug->SetEditorScale(1.5f, true);
   EXPECT_EQ(plug->EditorScale(), 1.5f);
   EXPECT_TRUE(std::filesystem::is_directory(File()));
   EXPECT_EQ(DirEntries(mFolder), std::vector<std::string>{"settings.ini"}); // no temporary left

@@ -1,5 +1,6 @@
 #include "host/vst3_plug_view.h"
 
+#include "host/host_detection.h"
 #include "host/vst3_plugin.h"
 #include "host/vst3_strings.h"
 #include "plugin/vantrix.h"
@@ -134,9 +135,19 @@ ViewRect Vst3PlugView::CurrentSize() const
     return {0, 0, pixels.Width(), pixels.Height()};
   }
   const float content = mContentScale > 0.0f ? mContentScale : 1.0f;
-  const float scale = mPlugin.RememberedEditorScale().value_or(mPlug.EditorScale()) * content;
+  const float scale = OpeningScale() * content;
   return {0, 0, int32(std::lround(kEditorWidth * scale)),
           int32(std::lround(kEditorHeight * scale))};
+}
+
+bool Vst3PlugView::DefersZoom() const
+{
+  return mPlug.GetHost() == kHostAbletonLive;
+}
+
+float Vst3PlugView::OpeningScale() const
+{
+  return DefersZoom() ? 1.0f : mPlug.EditorScale();
 }
 
 tresult Vst3PlugView::attached(void* parent, FIDString type)
@@ -146,8 +157,10 @@ tresult Vst3PlugView::attached(void* parent, FIDString type)
   return GuardedCall(
       [&]
       {
-        const float scale = mPlugin.RememberedEditorScale().value_or(mPlug.EditorScale());
-        mEditor = EditorWindow::Open(parent, mPlug, scale, mContentScale, *this);
+        // Live takes no new size from a view it has not shown yet: its editor opens at 100 %
+        // and takes the user's zoom at the first idle tick.
+        if (DefersZoom()) mPlug.RequestDeferredRescale();
+        mEditor = EditorWindow::Open(parent, mPlug, OpeningScale(), mContentScale, *this);
         if (!mEditor) return kResultFalse;
         mRect = CurrentSize();
         StartRunLoop();
@@ -159,7 +172,6 @@ tresult Vst3PlugView::removed()
 {
   if (!mEditor) return kResultFalse;
   StopRunLoop();
-  mPlugin.RememberEditorScale(mEditor->Graphics().GetDrawScale());
   mEditor.reset();
   return kResultOk;
 }

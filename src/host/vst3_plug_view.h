@@ -66,6 +66,10 @@ private:
 
   /** The editor's size in device pixels at the current zoom and content scale. */
   vst3::ViewRect CurrentSize() const;
+  /** True for a host whose editor opens at 100 % and is zoomed at the first idle tick. */
+  bool DefersZoom() const;
+  /** The zoom the editor opens with. */
+  float OpeningScale() const;
   void StartRunLoop();
   void StopRunLoop();
   bool DeliverHostKey(vst3::char16 key, vst3::int16 keyCode, vst3::int16 modifiers, bool isUp);

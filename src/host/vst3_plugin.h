@@ -21,7 +21,6 @@
 #include "plugin/plug_processor.h"
 
 #include <memory>
-#include <optional>
 
 class Vantrix;
 
@@ -155,9 +154,6 @@ public:
   // For the editor's view (UI thread).
   /** The host's component handler, or null. */
   vst3::IComponentHandler* ComponentHandler() const { return mHandler.Get(); }
-  /** The zoom the editor had when it last closed, none before. */
-  std::optional<float> RememberedEditorScale() const { return mEditorScale; }
-  void RememberEditorScale(float scale) { mEditorScale = scale; }
   /** While an editor is open its frame's run loop also runs the idle tick (empty: back to the
       host context's run loop, or the timer's own thread). */
   void UseEditorRunLoop(ComPtr<vst3::IRunLoop> runLoop);
@@ -186,7 +182,6 @@ private:
   IdleTimer mIdleTimer;
   ComPtr<vst3::FUnknown> mHostContext;
   ComPtr<vst3::IRunLoop> mHostRunLoop;
-  std::optional<float> mEditorScale;
   ComPtr<vst3::IComponentHandler> mHandler;
   vst3::UnitID mSelectedUnit = vst3::kRootUnitId;
   bool mInitialised = false;

@@ -13,6 +13,9 @@ public:
   virtual void SendValueToControls(int index, double normalised) = 0;
   /** Every control that takes MIDI sees msg (the on-screen keyboard lights played keys). */
   virtual void SendMidiToControls(const IMidiMsg& msg) = 0;
+  /** Parameter index holds a new value, whatever its source, and its controls show it: the
+      editor's reactions to it (labels, controls that apply only to some values). */
+  virtual void OnParamChangeUI(int index) = 0;
   /** Every idle tick, after the MIDI for the controls: the editor's own periodic duties. */
   virtual void OnIdleTick() = 0;
 

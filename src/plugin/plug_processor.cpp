@@ -10,6 +10,8 @@ void IPlugProcessor::NotifyParamChange(int index, EParamSource /*source*/, int /
 void IPlugProcessor::NotifyEditorParamChange(int index, EParamSource source)
 {
   OnEditorParamChange(index, source);
+  // The editor reacts alike to the user, the host, a preset and a restored state.
+  if (mEditor) mEditor->OnParamChangeUI(index);
 }
 
 void IPlugProcessor::SendValueToEditor(int index, double value, bool isNormalised)

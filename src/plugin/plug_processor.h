@@ -75,7 +75,8 @@ public:
   virtual void ProcessBlock(double** inputs, double** outputs, int frames) = 0;
   /** UI thread: a MIDI message that the processor passed on to the editor side. */
   virtual void OnMidiMsgUI(const IMidiMsg& /*msg*/) {}
-  /** UI thread: the editor's reaction to a parameter's new value. */
+  /** UI thread: a parameter's new value reached the editor side (before the open editor's own
+      reactions). */
   virtual void OnEditorParamChange(int /*index*/, EParamSource /*source*/) {}
   /** UI thread, every idle tick: the editor's periodic duties; nothing while no editor is open. */
   virtual void IdleTick() {}

@@ -47,9 +47,10 @@ void Vantrix::OnMidiMsgUI(const IMidiMsg& msg)
     GetParam(kModWheel)->SetValue(msg.mData2 / 127.0);
 }
 
-void Vantrix::SaveEditorScale(float scale)
+void Vantrix::SetEditorScale(float scale, bool save)
 {
   mEditorScale = scale;
+  if (!save) return;
   mSettings.SetText(VX_Preferences::kSection, VX_Preferences::kScaleKey,
                     PreferenceNumberText(scale));
 }

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 class Vantrix : public IPlugProcessor
 {
@@ -65,8 +66,13 @@ public:
 
   // Preferences (UI thread); each change is written to the settings file at once.
   float EditorScale() const { return mEditorScale; }
-  /** The user chose an editor size. */
-  void SaveEditorScale(float scale);
+  /** The editor's zoom; save writes it to the settings file (the user chose it). */
+  void SetEditorScale(float scale, bool save);
+  /** The open editor is to take the stored zoom at its next idle tick (hosts that take no new
+      size before they showed the view). */
+  void RequestDeferredRescale() { mRescalePending = true; }
+  /** True once after RequestDeferredRescale. */
+  bool TakeDeferredRescale() { return std::exchange(mRescalePending, false); }
   /** Computer-keyboard note entry: 0 is off, any other value on. */
   float ComputerKeyboardFlag() const { return mComputerKeyboardFlag; }
   /** The settings menu's toggle: 0 when the flag was above 0, else 1. */
@@ -95,4 +101,5 @@ private:
   std::string mPresetPath;
   int mStateVersion = 0; // of the last chunk read, for AfterStateRestore
   bool mOldVersionFlag = false;
+  bool mRescalePending = false;
 };

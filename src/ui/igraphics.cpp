@@ -538,6 +538,11 @@ void IGraphics::SendMidiToControls(const IMidiMsg& msg)
     control->OnMidi(msg);
 }
 
+void IGraphics::OnParamChangeUI(int index)
+{
+  if (mParamChangeFunc) mParamChangeFunc(index);
+}
+
 void IGraphics::OnIdleTick()
 {
   if (mIdleFunc) mIdleFunc();

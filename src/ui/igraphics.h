@@ -80,6 +80,11 @@ public:
   void SetKeyHandlerFunc(IKeyHandlerFunc func) { mKeyHandler = std::move(func); }
   /** What the editor does at every idle tick of its plug-in (20 ms). */
   void SetIdleFunc(std::function<void()> func) { mIdleFunc = std::move(func); }
+  /** What the editor does when a parameter has a new value (see IEditorSink). */
+  void SetParamChangeFunc(std::function<void(int index)> func)
+  {
+    mParamChangeFunc = std::move(func);
+  }
   /** Pointer-over tracking; without it no control receives OnMouseOver or OnMouseOut. */
   void EnableMouseOver(bool enable) { mMouseOverEnabled = enable; }
 
@@ -178,6 +183,7 @@ public:
   // IEditorSink.
   void SendValueToControls(int index, double normalised) override;
   void SendMidiToControls(const IMidiMsg& msg) override;
+  void OnParamChangeUI(int index) override;
   void OnIdleTick() override;
 
 private:
@@ -216,6 +222,7 @@ private:
   bool mMouseOverEnabled = false;
   IKeyHandlerFunc mKeyHandler;
   std::function<void()> mIdleFunc;
+  std::function<void(int index)> mParamChangeFunc;
   std::unique_ptr<IPopupMenu> mMenu;
   IControl* mMenuControl = nullptr;
   IControl* mTextEntryControl = nullptr;

@@ -110,15 +110,15 @@ std::unique_ptr<IControl> MakeControl(IGraphics& g, Vantrix& plug, const LayoutR
 }
 
 /** Every bound editor control shows its parameter in the readout while the pointer is on it. */
-void SetHoverReadout(IGraphics& g)
+void SetHoverReadout(IGraphics& g, ParameterReadout& readout)
 {
   g.ForAllControls(
-      [&g](IControl& control)
+      [&readout](IControl& control)
       {
         auto* vx = dynamic_cast<VXControl*>(&control);
         if (!vx || control.GetParamIdx() == IControl::kNoParameter) return;
-        vx->SetHoverFunctions([&g](IControl& c) { ShowReadout(g, c.GetParam()); },
-                              [&g](IControl&) { HideReadout(g); });
+        vx->SetHoverFunctions([&readout](IControl& c) { readout.Show(c.GetParamIdx()); },
+                              [&readout](IControl&) { readout.Hide(); });
       });
 }
 
@@ -128,7 +128,7 @@ void AttachRow(IGraphics& g, Vantrix& plug, const LayoutRow& row)
 }
 } // namespace
 
-void LayoutEditor(IGraphics& g, Vantrix& plug)
+void LayoutEditor(IGraphics& g, Vantrix& plug, ParameterReadout& readout)
 {
   g.EnableMouseOver(true);
   LoadFonts(g);
@@ -141,10 +141,10 @@ void LayoutEditor(IGraphics& g, Vantrix& plug)
     AttachRow(g, plug, *row);
   if (auto* version = dynamic_cast<ITextControl*>(g.GetControlWithTag(kVersionLabelTag)))
     version->SetStr(kEditorVersionText);
-  SetHoverReadout(g);
+  SetHoverReadout(g, readout);
   AttachPresetBrowser(g, plug, FactoryBankFolder());
   if (row != rows.end()) ++row;
   for (; row != rows.end(); ++row)
     AttachRow(g, plug, *row);
-  HideReadout(g);
+  readout.Hide();
 }

@@ -5,7 +5,9 @@
 // Thread contract: user-interface thread only.
 
 class IGraphics;
+class ParameterReadout;
 class Vantrix;
 
-/** Loads the fonts and pictures and attaches the editor's controls, which edit plug. */
-void LayoutEditor(IGraphics& g, Vantrix& plug);
+/** Loads the fonts and pictures and attaches the editor's controls, which edit plug; hovering a
+    bound control shows it in readout. */
+void LayoutEditor(IGraphics& g, Vantrix& plug, ParameterReadout& readout);

@@ -1,6 +1,6 @@
 #include "ui/parameter_readout.h"
 
-#include "plugin/iparam.h"
+#include "plugin/plug_processor.h"
 #include "ui/control_tags.h"
 #include "ui/editor_layout_table.h"
 #include "ui/igraphics.h"
@@ -39,28 +39,43 @@ std::string ReadoutValue(const IParam& param)
   if (param.Unit() == IParam::kUnitCustom) text += param.Label();
   return text;
 }
-
-void ShowReadoutGroup(IGraphics& g, bool show)
-{
-  g.ForControlInGroup(kReadoutGroup, [show](IControl& c) { c.Hide(!show); });
-}
 } // namespace
 
-void ShowReadout(IGraphics& g, const IParam* param)
+void ParameterReadout::Show(int index)
 {
-  auto* name = dynamic_cast<ITextControl*>(g.GetControlWithTag(kReadoutNameTag));
-  auto* value = dynamic_cast<ITextControl*>(g.GetControlWithTag(kReadoutValueTag));
+  mTicksSinceShown = 0;
+  auto* name = dynamic_cast<ITextControl*>(mGraphics.GetControlWithTag(kReadoutNameTag));
+  auto* value = dynamic_cast<ITextControl*>(mGraphics.GetControlWithTag(kReadoutValueTag));
   if (!name || !value) return;
-  ShowReadoutGroup(g, true);
-  if (!param) return;
-  const std::string nameText = UpperCase(std::string(param->Name()) + ": ");
+  ShowGroup(true);
+  mDisplayed = index;
+  if (index < 0 || index >= mPlug.NParams()) return;
+  const IParam& param = *mPlug.GetParam(index);
+  const std::string nameText = UpperCase(std::string(param.Name()) + ": ");
   name->SetStr(nameText);
-  value->SetStr(UpperCase(ReadoutValue(*param)));
-  const IRECT measured = g.MeasureText(name->GetText(), nameText, name->GetRECT());
+  value->SetStr(UpperCase(ReadoutValue(param)));
+  const IRECT measured = mGraphics.MeasureText(name->GetText(), nameText, name->GetRECT());
   value->SetPosition(measured.W() + kValueGap, 0.0f);
 }
 
-void HideReadout(IGraphics& g)
+void ParameterReadout::Hide()
 {
-  ShowReadoutGroup(g, false);
+  mDisplayed = kNone;
+  ShowGroup(false);
+}
+
+void ParameterReadout::OnParamChange(int index)
+{
+  if (index != kNone && index == mDisplayed) Show(index);
+}
+
+void ParameterReadout::OnIdleTick()
+{
+  if (mTicksSinceShown > kTimeoutTicks) return; // hidden already, or never shown
+  if (mTicksSinceShown++ == kTimeoutTicks) ShowGroup(false);
+}
+
+void ParameterReadout::ShowGroup(bool show)
+{
+  mGraphics.ForControlInGroup(kReadoutGroup, [show](IControl& c) { c.Hide(!show); });
 }

@@ -7,6 +7,7 @@
 #include "ui/vantrix_editor.h"
 #include "ui/vx_preset_manager_control.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -14,12 +15,16 @@ namespace
 {
 constexpr int kChooseFolderTag = 0;
 constexpr int kFirstSizeTag = 3;
-constexpr int kNumSizes = 14; // 70 % to 200 % in steps of 10
+// 70 % to 200 % in steps of 10, written out: summed steps would miss 1.9f, and a zoom read back
+// from the settings file would then check no entry.
+constexpr std::array<float, 14> kSizes = {0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f, 1.3f,
+                                          1.4f, 1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 2.0f};
+constexpr int kNumSizes = int(kSizes.size());
 constexpr int kComputerKeyboardTag = 17;
 
 float SizeOfTag(int tag)
 {
-  return 0.7f + 0.1f * float(tag - kFirstSizeTag);
+  return kSizes[std::size_t(tag - kFirstSizeTag)];
 }
 
 std::unique_ptr<IPopupMenu> SizeMenu(float drawScale)
@@ -66,8 +71,7 @@ void OnSettingsMenu(IGraphics& g, Vantrix& plug, const IPopupMenu& menu)
   }
   else if (tag >= kFirstSizeTag && tag < kFirstSizeTag + kNumSizes)
   {
-    g.Resize(kEditorWidth, kEditorHeight, SizeOfTag(tag));
-    plug.SaveEditorScale(SizeOfTag(tag));
+    SetEditorScale(g, plug, SizeOfTag(tag), true);
   }
   else if (tag == kComputerKeyboardTag)
     plug.ToggleComputerKeyboard();

@@ -2,9 +2,13 @@
 
 #include "plugin/vantrix.h"
 #include "ui/computer_keyboard.h"
+#include "ui/dependent_controls.h"
 #include "ui/layout_editor.h"
+#include "ui/parameter_readout.h"
 #include "ui/preset_browser_layout.h"
 #include "ui/vx_seq_control.h"
+
+#include <memory>
 
 namespace
 {
@@ -27,19 +31,37 @@ std::unique_ptr<IGraphics> CreateEditor(Vantrix& plug, float drawScale, float sc
   auto graphics =
       std::make_unique<IGraphics>(plug, kEditorWidth, kEditorHeight, drawScale, screenScale);
   IGraphics& g = *graphics;
-  LayoutEditor(g, plug);
+  // Shared by the hover functions, the idle tick and the reactions to new values, all of which
+  // live as long as the editor.
+  auto readout = std::make_shared<ParameterReadout>(g, plug);
+  LayoutEditor(g, plug, *readout);
   // The open browser's arrows and Escape come first; the letters play notes.
   g.SetKeyHandlerFunc(
       [&g, playNotes = ComputerKeyboardHandler(g, plug)](const IKeyPress& key, bool isUp)
       { return HandlePresetBrowserKey(g, key, isUp) || playNotes(key, isUp); });
   g.SetIdleFunc(
-      [&g, &plug]
+      [&g, &plug, readout]
       {
         UpdateSequencerDisplay(g, plug);
         ShowOldVersionWarning(g, plug);
+        readout->OnIdleTick();
+        if (plug.TakeDeferredRescale()) SetEditorScale(g, plug, plug.EditorScale(), false);
       });
+  g.SetParamChangeFunc(
+      [&g, &plug, readout](int index)
+      {
+        readout->OnParamChange(index);
+        UpdateDependentControls(g, plug, index);
+      });
+  // Every control shows its value and every dependent control follows it.
   for (int i = 0; i < plug.NParams(); ++i)
     plug.SendValueToEditor(i, plug.GetParam(i)->NormalisedValue(), true);
   g.SetAllControlsDirty();
   return graphics;
+}
+
+void SetEditorScale(IGraphics& g, Vantrix& plug, float scale, bool save)
+{
+  plug.SetEditorScale(scale, save);
+  g.Resize(kEditorWidth, kEditorHeight, scale);
 }

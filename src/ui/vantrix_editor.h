@@ -22,3 +22,7 @@ constexpr float kMaxEditorScale = 2.0f;
     the layout attached, then every parameter's value pushed to the controls in index order;
     the computer keyboard plays plug through it, and every idle tick feeds its displays. */
 std::unique_ptr<IGraphics> CreateEditor(Vantrix& plug, float drawScale, float screenScale);
+
+/** Zooms g's editor to scale (its window and the host's view follow) and keeps scale as plug's
+    editor zoom; save also writes it to the settings file, for every later editor. */
+void SetEditorScale(IGraphics& g, Vantrix& plug, float scale, bool save);
