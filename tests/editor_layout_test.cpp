@@ -8,6 +8,7 @@
 #include "ui/editor_layout_table.h"
 #include "ui/itext_control.h"
 #include "ui/vantrix_editor.h"
+#include "ui/vx_caption_control.h"
 
 #include <algorithm>
 #include <array>
@@ -168,6 +169,56 @@ TEST_F(EditorLayout, HoveringABoundControlReadsOutItsParameter)
     EXPECT_EQ(value->GetStr(), c.text);
     editor->OnMouseMove(5, 640, {});
     EXPECT_TRUE(name->IsHidden()) << "leaving the control hides the readout";
+  }
+}
+
+TEST_F(EditorLayout, EveryCaptionOffersItsEntriesOrATextEntryForItsNumber)
+{
+  const std::unique_ptr<IGraphics> editor = CreateEditor(*plug, 1.0f, 1.0f);
+  editor->SetPlatform(&platform);
+  std::vector<VXCaptionControl*> captions;
+  editor->ForAllControls(
+      [&](IControl& c)
+      {
+        auto* caption = dynamic_cast<VXCaptionControl*>(&c);
+        if (caption && caption->GetParam() && !caption->IsHidden()) captions.push_back(caption);
+      });
+  ASSERT_FALSE(captions.empty());
+  for (VXCaptionControl* caption : captions)
+  {
+    const IParam& param = *caption->GetParam();
+    SCOPED_TRACE(std::string(param.Name()));
+    const float x = caption->GetRECT().MW();
+    const float y = caption->GetRECT().MH();
+    if (editor->GetMouseControl(x, y) != caption)
+    {
+      // The drift's value is changed by dragging the invisible slider over its caption.
+      EXPECT_EQ(caption->GetParamIdx(), kDrift);
+      continue;
+    }
+    platform.shownMenu = nullptr;
+    platform.textEntry.clear();
+    editor->OnMouseDown(x, y, kLeft);
+    editor->OnMouseUp(x, y, kLeft);
+    if (param.Type() == IParam::kTypeEnum || param.FindDisplayText(param.Min()))
+    {
+      // A menu of the parameter's own entries; the last one chosen applies.
+      IPopupMenu* menu = editor->GetPopupMenu();
+      ASSERT_NE(menu, nullptr);
+      ASSERT_EQ(menu->NItems(), int(param.Max() - param.Min()) + 1);
+      menu->SetChosenItemIdx(menu->NItems() - 1);
+      editor->OnPopupMenuClosed(menu);
+      EXPECT_EQ(param.Value(), param.Max());
+    }
+    else
+    {
+      // A text entry holding the shown value; the largest value typed in applies.
+      EXPECT_EQ(platform.textEntry, std::string(param.CurrentValueText().view()));
+      ASSERT_EQ(editor->GetTextEntryControl(), caption);
+      const std::string typed(param.FormatValue(param.Max(), false).view());
+      editor->OnTextEntryClosed(&typed);
+      EXPECT_NEAR(param.Value(), param.Max(), 1e-3 * (param.Max() - param.Min())) << typed;
+    }
   }
 }
 } // namespace
