@@ -8,6 +8,7 @@
 #include "engine/param_ids.h"
 #include "platform/dialog_commands.h"
 #include "platform/factory_bank_folder.h"
+#include "plugin/settings_file.h"
 #include "plugin/vantrix.h"
 #include "ui/editor_window.h"
 #include "ui/message_box_view.h"
@@ -70,11 +71,14 @@ protected:
     ASSERT_TRUE(mDesktop) << "these tests need a display (on Linux X11 with XTest: Xvfb)";
     ASSERT_TRUE(mHost.Start(48000, kBlock));
   }
+  // A test that zoomed leaves the next ones the editor at its full size.
+  void TearDown() override { StoreZoom(1.0f); }
 
-  /** Creates the view, embeds it in a new parent window and lets the first frames happen. */
-  IPlugView* OpenView()
+  /** Creates host's view, embeds it in a new parent window and lets the first frames happen. */
+  IPlugView* OpenView() { return OpenView(mHost); }
+  IPlugView* OpenView(Vst3TestHost& host)
   {
-    IPlugView* view = mHost.Controller().createView("editor");
+    IPlugView* view = host.Controller().createView("editor");
     if (!view) return nullptr;
     vst3::ViewRect size{};
     EXPECT_EQ(view->getSize(&size), vst3::kResultOk);
@@ -139,6 +143,45 @@ protected:
     return kinds;
   }
 
+  /** The zoom a user chose in an earlier session: what every new instance starts with. */
+  static void StoreZoom(float scale)
+  {
+    Vantrix(SettingsFile::UserFolder(Vantrix::kSettingsFolderName)).SetEditorScale(scale, true);
+  }
+
+  /** The size host's view reports. */
+  static std::pair<int, int> ViewSize(IPlugView& view)
+  {
+    vst3::ViewRect size{};
+    EXPECT_EQ(view.getSize(&size), vst3::kResultOk);
+    return {size.getWidth(), size.getHeight()};
+  }
+
+  /** Pixels of the open view that differ from the editor drawn without a window at scale. */
+  int PixelsDifferingFromTheEditor(float scale)
+  {
+    Vantrix plug{std::string_view()};
+    // The module's browser opens on its bundle's factory bank (no folder is chosen yet); this
+    // program lies in no bundle, so the same folder is given to it as a choice.
+    plug.SavePresetFolder(
+        FactoryBankFolder(vst3host::Vst3Module::LibraryPath(VANTRIX_VST3_BUNDLE)));
+    EXPECT_FALSE(plug.PresetFolder().empty());
+    const std::unique_ptr<IGraphics> expected = CreateEditor(plug, scale, 1.0f);
+    expected->DrawAll();
+    const int width = expected->Pixels().Width();
+    const int height = expected->Pixels().Height();
+    const WindowRect at = mDesktop->Bounds(mParent);
+    const std::vector<uint32_t> shown = mDesktop->ScreenPixels(at.x0, at.y0, width, height);
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        differing += (expected->Pixels().At(x, y) & 0xFFFFFFu) !=
+                             shown[std::size_t(y) * std::size_t(width) + std::size_t(x)]
+                         ? 1
+                         : 0;
+    return differing;
+  }
+
   std::unique_ptr<TestDesktop> mDesktop;
   Vst3TestHost mHost;
   TestPlugFrame mFrame;
@@ -171,24 +214,45 @@ TEST_F(EditorWindowTest, TheWindowShowsExactlyTheEditorsPixels)
   IPlugView* view = OpenView();
   ASSERT_NE(view, nullptr);
   mFrame.RunFor(100);
-  const WindowRect at = mDesktop->Bounds(mParent);
-  const std::vector<uint32_t> shown =
-      mDesktop->ScreenPixels(at.x0, at.y0, kEditorWidth, kEditorHeight);
-  Vantrix plug{std::string_view()};
-  // The module's browser opens on its bundle's factory bank (no folder is chosen yet); this
-  // program lies in no bundle, so the same folder is given to it as a choice.
-  plug.SavePresetFolder(FactoryBankFolder(vst3host::Vst3Module::LibraryPath(VANTRIX_VST3_BUNDLE)));
-  ASSERT_FALSE(plug.PresetFolder().empty());
-  const std::unique_ptr<IGraphics> expected = CreateEditor(plug, 1.0f, 1.0f);
-  expected->DrawAll();
-  int differing = 0;
-  for (int y = 0; y < kEditorHeight; ++y)
-    for (int x = 0; x < kEditorWidth; ++x)
-      differing += (expected->Pixels().At(x, y) & 0xFFFFFFu) !=
-                           shown[std::size_t(y) * kEditorWidth + std::size_t(x)]
-                       ? 1
-                       : 0;
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(PixelsDifferingFromTheEditor(1.0f), 0);
+  CloseView(view);
+}
+
+TEST_F(EditorWindowTest, AtEveryZoomStepTheEditorOpensDrawsAndCloses)
+{
+  for (int step = 7; step <= 20; ++step)
+  {
+    const float scale = float(step) / 10.0f;
+    SCOPED_TRACE(testing::Message() << "zoom " << scale);
+    StoreZoom(scale);
+    Vst3TestHost host;
+    ASSERT_TRUE(host.Start(48000, kBlock));
+    IPlugView* view = OpenView(host);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ViewSize(*view), std::make_pair(int(std::lround(kEditorWidth * scale)),
+                                              int(std::lround(kEditorHeight * scale))));
+    EXPECT_EQ(PixelsDifferingFromTheEditor(scale), 0);
+    CloseView(view);
+  }
+}
+
+TEST_F(EditorWindowTest, InLiveTheEditorOpensAtFullSizeAndTakesTheZoomAtTheFirstIdleTick)
+{
+  StoreZoom(1.5f);
+  Vst3TestHost live("Ableton Live 11 Suite");
+  ASSERT_TRUE(live.Start(48000, kBlock));
+  StoreZoom(1.0f);
+  IPlugView* view = live.Controller().createView("editor");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(ViewSize(*view), std::make_pair(kEditorWidth, kEditorHeight));
+  mParent = mDesktop->CreateParentWindow(kEditorWidth, kEditorHeight);
+  ASSERT_EQ(view->setFrame(&mFrame), vst3::kResultOk);
+  ASSERT_EQ(view->attached(mParent, kOwnPlatform), vst3::kResultOk);
+  mFrame.RunFor(200);
+  ASSERT_FALSE(mFrame.resizes.empty()) << "the host's view was asked to take the zoom";
+  EXPECT_EQ(mFrame.resizes.back().getWidth(), 1620);
+  EXPECT_EQ(mFrame.resizes.back().getHeight(), 975);
+  EXPECT_EQ(ViewSize(*view), std::make_pair(1620, 975));
   CloseView(view);
 }
 
@@ -268,6 +332,41 @@ TEST_F(EditorWindowTest, ACaptionsMenuIsChosenFromWithTheKeyboardOrClosedWithout
   mFrame.RunFor(100);
   EXPECT_EQ(EditKinds(kOsc1Type), "bebebpebe");
   CloseView(view);
+}
+#endif
+
+#if !VST3_PLATFORM_WINDOWS
+TEST_F(EditorWindowTest, TheSettingsMenuZoomsTheWindowAndTheHostsViewForGood)
+{
+  IPlugView* view = OpenView();
+  ASSERT_NE(view, nullptr);
+  const WindowRect at = mDesktop->Bounds(mParent);
+  // "UI Size", then its ninth entry: 150 %.
+  mDesktop->MovePointer(at.x0 + 1046, at.y0 + 24);
+  mFrame.RunFor(30);
+  mDesktop->PressButton(kLeftButton);
+  mDesktop->ReleaseButton(kLeftButton);
+  mFrame.RunFor(100);
+  for (const char* key : {"Down", "Down", "Right", "Down", "Down", "Down", "Down", "Down", "Down",
+                          "Down", "Down", "Return"})
+    mDesktop->TapKey(key);
+  mFrame.RunFor(200);
+  ASSERT_FALSE(mFrame.resizes.empty());
+  EXPECT_EQ(mFrame.resizes.back().getWidth(), 1620);
+  EXPECT_EQ(mFrame.resizes.back().getHeight(), 975);
+  EXPECT_EQ(ViewSize(*view), std::make_pair(1620, 975));
+  CloseView(view);
+
+  // The editor opened again, and in a new instance, keeps the zoom.
+  view = OpenView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(ViewSize(*view), std::make_pair(1620, 975));
+  CloseView(view);
+  Vst3TestHost next;
+  IPlugView* nextView = next.Controller().createView("editor");
+  ASSERT_NE(nextView, nullptr);
+  EXPECT_EQ(ViewSize(*nextView), std::make_pair(1620, 975));
+  nextView->release();
 }
 #endif
 
