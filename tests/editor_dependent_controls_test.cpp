@@ -163,16 +163,17 @@ TEST_F(DependentControls, FollowTheirParametersWhateverChangedThem)
   for (const Source& source : kSources)
   {
     SCOPED_TRACE(source.name);
-    Vantrix target{std::string_view()};
-    Vantrix mirror{std::string_view()};
+    // On the heap: two instruments outgrow a Windows thread's stack.
+    const auto target = std::make_unique<Vantrix>(std::string_view());
+    const auto mirror = std::make_unique<Vantrix>(std::string_view());
     const std::string scratch = ScratchDir().string();
-    const auto editor = OpenEditor(target);
+    const auto editor = OpenEditor(*target);
     for (const Step& step : kSteps)
     {
       SCOPED_TRACE(testing::Message() << "parameter " << step.param << " = " << step.value);
-      mirror.GetParam(step.param)->SetValue(step.value);
-      source.apply(target, mirror, step.param, scratch);
-      ASSERT_EQ(target.GetParam(step.param)->Value(), step.value);
+      mirror->GetParam(step.param)->SetValue(step.value);
+      source.apply(*target, *mirror, step.param, scratch);
+      ASSERT_EQ(target->GetParam(step.param)->Value(), step.value);
       ExpectStep(*editor, step);
     }
   }

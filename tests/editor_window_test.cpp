@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -157,8 +158,9 @@ protected:
     return {size.getWidth(), size.getHeight()};
   }
 
-  /** Pixels of the open view that differ from the editor drawn without a window at scale. */
-  int PixelsDifferingFromTheEditor(float scale)
+  /** Where the open view's pixels differ from the editor drawn without a window at scale:
+      empty when nowhere, else the count and the rectangle that holds them. */
+  std::string DifferenceFromTheEditor(float scale)
   {
     Vantrix plug{std::string_view()};
     // The module's browser opens on its bundle's factory bank (no folder is chosen yet); this
@@ -173,13 +175,22 @@ protected:
     const WindowRect at = mDesktop->Bounds(mParent);
     const std::vector<uint32_t> shown = mDesktop->ScreenPixels(at.x0, at.y0, width, height);
     int differing = 0;
+    int left = width, top = height, right = -1, bottom = -1;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        differing += (expected->Pixels().At(x, y) & 0xFFFFFFu) !=
-                             shown[std::size_t(y) * std::size_t(width) + std::size_t(x)]
-                         ? 1
-                         : 0;
-    return differing;
+        if ((expected->Pixels().At(x, y) & 0xFFFFFFu) !=
+            shown[std::size_t(y) * std::size_t(width) + std::size_t(x)])
+        {
+          ++differing;
+          left = std::min(left, x);
+          top = std::min(top, y);
+          right = std::max(right, x);
+          bottom = std::max(bottom, y);
+        }
+    if (differing == 0) return {};
+    return std::to_string(differing) + " pixels in (" + std::to_string(left) + ", " +
+           std::to_string(top) + ") to (" + std::to_string(right) + ", " + std::to_string(bottom) +
+           ") of " + std::to_string(width) + " x " + std::to_string(height);
   }
 
   std::unique_ptr<TestDesktop> mDesktop;
@@ -214,7 +225,7 @@ TEST_F(EditorWindowTest, TheWindowShowsExactlyTheEditorsPixels)
   IPlugView* view = OpenView();
   ASSERT_NE(view, nullptr);
   mFrame.RunFor(100);
-  EXPECT_EQ(PixelsDifferingFromTheEditor(1.0f), 0);
+  EXPECT_EQ(DifferenceFromTheEditor(1.0f), "");
   CloseView(view);
 }
 
@@ -231,7 +242,7 @@ TEST_F(EditorWindowTest, AtEveryZoomStepTheEditorOpensDrawsAndCloses)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(ViewSize(*view), std::make_pair(int(std::lround(kEditorWidth * scale)),
                                               int(std::lround(kEditorHeight * scale))));
-    EXPECT_EQ(PixelsDifferingFromTheEditor(scale), 0);
+    EXPECT_EQ(DifferenceFromTheEditor(scale), "");
     CloseView(view);
   }
 }
