@@ -2,6 +2,8 @@
 
 #include "ui/editor_layout_table.h"
 #include "ui/igraphics.h"
+#include "ui/layout_editor.h"
+#include "ui/vantrix_editor.h"
 
 #include <string_view>
 
@@ -157,4 +159,13 @@ void LayoutBackgroundControl::DrawKeyBed(IGraphics& g, const VXKeyboardControl& 
     if (keys.IsBlackKey(key))
       g.FillRect(kBlackKey, IRECT(keys.KeyLeft(key), r.T, keys.KeyLeft(key) + keys.BlackKeyWidth(),
                                   keys.BlackKeyBottom()));
+}
+
+PixelBuffer DrawEditorBackground(IPlugProcessor& delegate, float scale)
+{
+  IGraphics g(delegate, kEditorWidth, kEditorHeight, scale);
+  LoadEditorFonts(g);
+  g.AttachControl(std::make_unique<LayoutBackgroundControl>(g.GetBounds()));
+  g.DrawAll();
+  return g.Pixels();
 }
