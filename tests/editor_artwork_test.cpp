@@ -66,18 +66,29 @@ TEST_F(EditorArtwork, EveryZoomShowsTheBackgroundPictureAtItsSize)
   // Between the upper panels and the keyboard no control lies over the background.
   constexpr float kFreeX = 8.0f;
   constexpr float kFreeY = 470.0f;
-  for (float zoom : {0.7f, 1.0f, 1.5f, 2.0f})
+  const struct
   {
-    const std::unique_ptr<IGraphics> editor = CreateEditor(*plug, zoom, 1.0f);
+    float zoom;
+    const char* picture;
+    float pictureScale;
+  } cases[] = {{0.7f, "background.png", 1.0f},
+               {1.0f, "background.png", 1.0f},
+               {1.5f, "background@2x.png", 2.0f},
+               {2.0f, "background@2x.png", 2.0f}};
+  for (const auto& c : cases)
+  {
+    const std::unique_ptr<IGraphics> editor = CreateEditor(*plug, c.zoom, 1.0f);
     editor->DrawAll();
     const PixelBuffer& pixels = editor->Pixels();
-    EXPECT_EQ(pixels.Width(), int(std::lround(kEditorWidth * zoom))) << zoom;
-    EXPECT_TRUE(pixels.IsOpaque()) << zoom;
-    const PixelBuffer background = DrawEditorBackground(*plug, zoom);
-    const int x = int(kFreeX * zoom);
-    const int y = int(kFreeY * zoom);
-    // Scaled from the stored picture of the nearest size, which rounds a little differently.
-    EXPECT_LE(ChannelDifference(pixels.At(x, y), background.At(x, y)), kScaledTolerance) << zoom;
+    EXPECT_EQ(pixels.Width(), int(std::lround(kEditorWidth * c.zoom))) << c.zoom;
+    EXPECT_TRUE(pixels.IsOpaque()) << c.zoom;
+    const Image* stored = PictureCache::Instance().Png(c.picture);
+    ASSERT_NE(stored, nullptr) << c.picture;
+    // Scaled from the stored picture of the nearest size: the same colour, give or take rounding.
+    const uint32_t shown = pixels.At(int(kFreeX * c.zoom), int(kFreeY * c.zoom));
+    const uint32_t source =
+        stored->Pixels().At(int(kFreeX * c.pictureScale), int(kFreeY * c.pictureScale));
+    EXPECT_LE(ChannelDifference(shown, source), kScaledTolerance) << c.zoom;
   }
 }
 } // namespace
