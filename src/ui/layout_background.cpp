@@ -1,6 +1,7 @@
 #include "ui/layout_background.h"
 
 #include "graphics/stable_math.h"
+#include "plugin/plug_processor.h"
 #include "ui/editor_layout_table.h"
 #include "ui/igraphics.h"
 #include "ui/layout_editor.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 namespace
@@ -44,6 +46,7 @@ const IText kNameStyle(12, kNameColour, "DefaultFont", EAlign::Center);
 const IText kSliderNameStyle(10, kNameColour, "DefaultFont", EAlign::Center);
 const IText kSmallNameStyle(9, kNameColour, "DefaultFont", EAlign::Center);
 const IText kSideNameStyle(11, kNameColour, "DefaultFont", EAlign::Far);
+const IText kSwitchMarkStyle(10, kNameColour, "DefaultFont", EAlign::Far);
 const IText kLogoStyle(25, kTitleColour, "DefaultFont", EAlign::Near);
 const IText kTaglineStyle(10, kNameColour, "DefaultFont", EAlign::Near);
 
@@ -65,6 +68,10 @@ constexpr float kPresetButtonsFromRight = 87.0f;
 // The front rail under the keys, deep enough for the version label that sits on it.
 constexpr float kRailHeight = 19.0f;
 constexpr float kFeltHeight = 3.0f;
+// The octave switch ("select-scale.svg", inverted): the handle's centre in its frame for each
+// entry of its parameter, the first at the top.
+constexpr std::string_view kOctaveSwitchPicture = "select-scale.svg";
+constexpr float kOctaveSwitchStops[] = {15.0f, 38.5f, 62.0f};
 // The instrument's name between the upper panels and the keyboard.
 constexpr float kLogoLeft = 30.0f;
 constexpr float kLogoMiddle = 471.0f;
@@ -228,6 +235,18 @@ void DrawVerticalTrack(IGraphics& g, const IRECT& r)
   DrawWell(g, IRECT(r.MW() - kTrackWidth / 2, top - 2, r.MW() + kTrackWidth / 2, bottom + 2), 2.0f);
 }
 
+/** The octave switch's entries printed left of its handle's positions. */
+void DrawOctaveMarks(IGraphics& g, const LayoutRow& row)
+{
+  const auto& entries = g.GetDelegate().GetParam(row.param)->DisplayTexts();
+  for (std::size_t i = 0; i < entries.size() && i < std::size(kOctaveSwitchStops); ++i)
+  {
+    const float y = row.rect.T + kOctaveSwitchStops[i];
+    g.DrawText(kSwitchMarkStyle, entries[i].text.view(),
+               IRECT(row.rect.L - 20, y - 6, row.rect.L + 3, y + 6));
+  }
+}
+
 /** The instrument's name, its letters spaced, with a short accent rule and the tagline. */
 void DrawLogo(IGraphics& g)
 {
@@ -301,6 +320,9 @@ void LayoutBackgroundControl::DrawRowSurround(IGraphics& g, const LayoutRow& row
     // The displays of the top bar and the unison and range readouts sit in dark wells.
     if (std::string_view(row.style.mFont) == "revolt-lcd" || row.style.mAlign == EAlign::Far)
       DrawWell(g, r, 3.0f);
+    break;
+  case ELayoutKind::ImageStrip:
+    if (row.picture == kOctaveSwitchPicture) DrawOctaveMarks(g, row);
     break;
   case ELayoutKind::Keyboard:
     DrawKeyBed(g, VXKeyboardControl(r, IColor()));
