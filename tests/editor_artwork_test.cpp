@@ -1,7 +1,7 @@
-// The editor's generated pictures against their sources: the background pictures built into the
-// module against the background the layout table draws now, and the whole editor in its default
-// state against its reference image. After a deliberate change both are written anew by
-//   scripts/regenerate-artwork.sh
+// The editor's pictures: the background pictures built into the module against the background
+// the layout table draws now, the whole editor in its default state against its reference image
+// (after a deliberate change both are written anew by scripts/regenerate-artwork.sh), the
+// strips' frames against their parameters' entries, and the background at every zoom.
 
 #include "support/editor_fixture.h"
 #include "support/pixel_compare.h"
@@ -11,6 +11,7 @@
 #include "ui/layout_background.h"
 #include "ui/picture_cache.h"
 #include "ui/vantrix_editor.h"
+#include "ui/vx_image_strip_control.h"
 
 #include <cmath>
 #include <optional>
@@ -59,6 +60,26 @@ TEST_F(EditorArtwork, TheWholeEditorMatchesItsReferenceImage)
   const std::string path = std::string(VANTRIX_GOLDEN_DIR) + "/editor/editor.png";
   const std::optional<Image> reference = ReadReference(path);
   ExpectSamePicture(editor->Pixels(), reference ? &*reference : nullptr, path);
+}
+
+TEST_F(EditorArtwork, EveryStripHasOneFramePerEntryOfItsParameter)
+{
+  const std::unique_ptr<IGraphics> editor = CreateEditor(*plug, 1.0f, 1.0f);
+  int strips = 0;
+  editor->ForAllControls(
+      [&](IControl& control)
+      {
+        const auto* strip = dynamic_cast<const VXImageStripControl*>(&control);
+        if (!strip) return;
+        ++strips;
+        const IParam* param = strip->GetParam();
+        ASSERT_NE(param, nullptr);
+        const int entries = param->NumDisplayTexts() > 0
+                                ? param->NumDisplayTexts()
+                                : int(std::lround(param->Max() - param->Min())) + 1;
+        EXPECT_EQ(strip->NFrames(), entries) << param->Name();
+      });
+  EXPECT_GT(strips, 0);
 }
 
 TEST_F(EditorArtwork, EveryZoomShowsTheBackgroundPictureAtItsSize)
