@@ -14,6 +14,7 @@
 #include "graphics/text_renderer.h"
 
 #include "graphics/png_writer.h"
+#include "support/pixel_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -60,19 +61,8 @@ void ExpectMatchesReference(const std::string& name, const PixelBuffer& drawn)
   ASSERT_TRUE(reference) << path << " is missing; see the top of this file";
   ASSERT_EQ(reference->Width(), drawn.Width()) << name;
   ASSERT_EQ(reference->Height(), drawn.Height()) << name;
-  int differing = 0;
-  int worst = 0;
-  for (int y = 0; y < drawn.Height(); ++y)
-    for (int x = 0; x < drawn.Width(); ++x)
-    {
-      int d = 0;
-      for (int shift = 0; shift < 32; shift += 8)
-        d = std::max(d, std::abs(int((drawn.At(x, y) >> shift) & 0xFF) -
-                                 int((reference->Pixels().At(x, y) >> shift) & 0xFF)));
-      worst = std::max(worst, d);
-      differing += d > kChannelTolerance;
-    }
-  EXPECT_EQ(differing, 0) << name << ": worst channel difference " << worst;
+  const PixelDifference difference = ComparePixels(drawn, reference->Pixels(), kChannelTolerance);
+  EXPECT_EQ(difference.differing, 0) << name << ": worst channel difference " << difference.worst;
 }
 
 SvgPicture KnobPicture()

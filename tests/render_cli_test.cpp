@@ -119,6 +119,8 @@ TEST_F(RenderCli, FailuresExitWithTheirStatusAndLeaveNoFile)
       {{"--editor-png", Out("e.png"), "--content-scale", "0"}, 2, "--content-scale: bad number"},
       {{"--scale", "1.5", "--note", "60", "--out", Out("a.wav")}, 2, "give --editor-png"},
       {{"--plugin", absent, "--editor-png", Out("e.png")}, 2, "drop --plugin"},
+      {{"--plugin", absent, "--background-png", Out("b.png")}, 2, "--background-png draws"},
+      {{"--background-png", Out("no/such/b.png")}, 1, Out("no/such/b.png") + ": cannot write"},
       {{"--editor-png", Out("e.png"), "--press-keys", "60,85"}, 2, "--press-keys: bad key \"85\""},
       {{"--editor-png", Out("e.png"), "--press-keys", "60,"}, 2, "--press-keys: bad key \"\""},
       {{"--press-keys", "60", "--note", "60", "--out", Out("a.wav")}, 2, "give --editor-png"},
@@ -276,6 +278,15 @@ TEST_F(RenderCli, TheEditorIsDrawnAtEveryZoomTimesTheContentScaleAfterTheSetting
     EXPECT_EQ(image->Height(), c.height);
     EXPECT_TRUE(image->IsOpaque());
   }
+
+  // The background picture alone, drawn from the layout at the scale of its stored versions.
+  const std::string background = Out("background.png");
+  const RunResult drawn = Run({"--background-png", background, "--scale", "2"});
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.out, "wrote " + background + ": background, 2160 x 1300 pixels\n");
+  const std::optional<Image> image = Image::FromPng(ReadBytes(background));
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image->IsOpaque());
 
   // Settings reach the picture: another oscillator type shows another frame.
   ASSERT_EQ(Run({"--editor-png", Out("saw.png")}).status, 0);

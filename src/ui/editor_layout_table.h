@@ -69,6 +69,9 @@ struct LayoutPanel
   std::string_view title;
 };
 
+/** The background picture, drawn from this table by LayoutBackgroundControl and stored at two
+    sizes ("background@2x.png" for double-size screens and zooms). */
+constexpr std::string_view kBackgroundPicture = "background.png";
 /** The readout's group: the hovered parameter's name and value over the preset bar. */
 constexpr std::string_view kReadoutGroup = "PARAMETER";
 /** The instrument's version, shown in the lower right corner. */

@@ -7,7 +7,6 @@
 #include "ui/editor_layout_table.h"
 #include "ui/ibutton_control.h"
 #include "ui/igraphics.h"
-#include "ui/layout_background.h"
 #include "ui/parameter_readout.h"
 #include "ui/picture_controls.h"
 #include "ui/preset_browser_layout.h"
@@ -29,13 +28,6 @@ constexpr double kKnobGearing = 10.0;
 constexpr double kFineSliderGearing = 10.0;
 constexpr double kSliderGearing = 4.0;
 const IColor kKeyFrame(0, 18, 18, 18);
-
-void LoadFonts(IGraphics& g)
-{
-  g.LoadFont("DefaultFont", "TeX-Gyre-Adventor-Bold.ttf");
-  g.LoadFont("Roboto-Regular", "Roboto-Regular.ttf");
-  g.LoadFont("revolt-lcd", "revolt-lcd.ttf");
-}
 
 std::unique_ptr<IControl> MakeSlider(IGraphics& g, const LayoutRow& row)
 {
@@ -128,11 +120,18 @@ void AttachRow(IGraphics& g, Vantrix& plug, const LayoutRow& row)
 }
 } // namespace
 
+void LoadEditorFonts(IGraphics& g)
+{
+  g.LoadFont("DefaultFont", "TeX-Gyre-Adventor-Bold.ttf");
+  g.LoadFont("Roboto-Regular", "Roboto-Regular.ttf");
+  g.LoadFont("revolt-lcd", "revolt-lcd.ttf");
+}
+
 void LayoutEditor(IGraphics& g, Vantrix& plug, ParameterReadout& readout)
 {
   g.EnableMouseOver(true);
-  LoadFonts(g);
-  g.AttachControl(std::make_unique<LayoutBackgroundControl>(g.GetBounds()));
+  LoadEditorFonts(g);
+  g.AttachBackground(kBackgroundPicture);
   const auto rows = EditorLayoutRows();
   // The controls up to the browser are the editor's own; the browser and the readout come after
   // the hover functions, which they do not get.

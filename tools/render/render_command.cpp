@@ -52,7 +52,8 @@ std::vector<ScoreParamChange> ApplySoundSettings(const RenderOptions& options, c
   return automation;
 }
 
-/** --save-preset, --state-out and --editor-png; reported on out unless it is null. */
+/** --save-preset, --state-out, --editor-png and --background-png; reported on out unless it is
+    null. */
 void WriteSoundFiles(const RenderOptions& options, Vantrix& plug, std::ostream* out)
 {
   if (options.savePreset) SavePresetToFile(plug, *options.savePreset, out);
@@ -61,6 +62,8 @@ void WriteSoundFiles(const RenderOptions& options, Vantrix& plug, std::ostream* 
     WriteEditorPng(plug, *options.editorPng, options.editorScale.value_or(1.0),
                    options.contentScale.value_or(1.0), options.pressedKeys, options.browseFolder,
                    out);
+  if (options.backgroundPng)
+    WriteBackgroundPng(plug, *options.backgroundPng, options.editorScale.value_or(1.0), out);
 }
 
 /** What a render plays, and for how long. */

@@ -84,7 +84,8 @@ void CheckComplete(const RenderOptions& options)
 {
   if (options.plugin && options.listParams && !options.help)
     throw UsageError("--list-params lists the built-in instrument; drop --plugin");
-  if ((options.editorScale || options.contentScale) && !options.editorPng)
+  const bool drawsEditor = options.editorPng || options.backgroundPng;
+  if ((options.editorScale || options.contentScale) && !drawsEditor)
     throw UsageError(std::string(options.editorScale ? "--scale" : "--content-scale") +
                      " sizes the editor's picture: give --editor-png FILE.png too");
   if (!options.pressedKeys.empty() && !options.editorPng)
@@ -93,11 +94,12 @@ void CheckComplete(const RenderOptions& options)
   if (options.browseFolder && !options.editorPng)
     throw UsageError("--browse opens the preset browser in the editor's picture: give "
                      "--editor-png FILE.png too");
-  if (options.plugin && options.editorPng)
-    throw UsageError("--editor-png draws the built-in instrument's editor; drop --plugin");
+  if (options.plugin && drawsEditor)
+    throw UsageError(std::string(options.editorPng ? "--editor-png" : "--background-png") +
+                     " draws the built-in instrument's editor; drop --plugin");
   if (options.help || options.listParams) return;
   // The demo song's settings alone may be saved (or drawn) too.
-  const bool writesSoundOnly = (options.savePreset || options.stateOut || options.editorPng) &&
+  const bool writesSoundOnly = (options.savePreset || options.stateOut || drawsEditor) &&
                                !options.midiFile && options.notes.empty() && !options.out;
   if (writesSoundOnly) return;
   if (options.demo && options.midiFile) throw UsageError("--demo and --midi cannot be combined");
@@ -172,6 +174,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string_view>& args)
        [&] { o.tail = DecimalIn("--tail", cursor.Value(), 0.0, kMaxRenderSeconds, true); }},
       {"--out", [&] { o.out = PathFromUtf8(cursor.Value()); }},
       {"--editor-png", [&] { o.editorPng = PathFromUtf8(cursor.Value()); }},
+      {"--background-png", [&] { o.backgroundPng = PathFromUtf8(cursor.Value()); }},
       {"--press-keys", [&] { o.pressedKeys = ParsePressedKeys(cursor.Value()); }},
       {"--scale",
        [&] {
@@ -209,6 +212,7 @@ std::string HelpText()
        vantrix-render [sound and parameter options] (--save-preset FILE.vxp | --state-out FILE)
        vantrix-render [sound and parameter options] --editor-png FILE.png [--scale S]
                      [--content-scale C] [--press-keys N,N,...] [--browse FOLDER]
+       vantrix-render --background-png FILE.png [--scale S]
 
 Renders the Vantrix instrument offline into a stereo 32-bit float WAV file.
 
@@ -239,6 +243,9 @@ parameters
 editor
   --editor-png FILE.png
                        draw the editor (after every setting) as its window shows it
+  --background-png FILE.png
+                       draw the editor's background picture from its layout (the source of
+                       resources/editor/background.png, and of background@2x.png at --scale 2)
   --scale S            the editor's zoom, 0.7 to 2 (1)
   --content-scale C    the screen's content scale, 0.5 to 4 (1); the picture is 1080 x 650
                        times S times C pixels

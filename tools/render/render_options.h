@@ -33,6 +33,9 @@ struct RenderOptions
   std::optional<std::filesystem::path> stateOut;
   /** --editor-png: draw the editor, after every setting, into this PNG file. */
   std::optional<std::filesystem::path> editorPng;
+  /** --background-png: draw the editor's background from its layout table into this PNG file
+      (the source of resources/editor/background.png and background@2x.png). */
+  std::optional<std::filesystem::path> backgroundPng;
   /** --scale and --content-scale: the editor's zoom and the screen's content scale. */
   std::optional<double> editorScale;
   std::optional<double> contentScale;
