@@ -236,6 +236,8 @@ TEST_F(EditorWindowTest, AtEveryZoomStepTheEditorOpensDrawsAndCloses)
     const float scale = float(step) / 10.0f;
     SCOPED_TRACE(testing::Message() << "zoom " << scale);
     StoreZoom(scale);
+    // Off every zoom's window: a pointer over a control would show its readout.
+    mDesktop->MovePointer(2500, 1550);
     Vst3TestHost host;
     ASSERT_TRUE(host.Start(48000, kBlock));
     IPlugView* view = OpenView(host);
