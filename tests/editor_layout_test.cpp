@@ -221,4 +221,49 @@ TEST_F(EditorLayout, EveryCaptionOffersItsEntriesOrATextEntryForItsNumber)
     }
   }
 }
+
+TEST_F(EditorLayout, EveryOtherBoundControlEditsItsParameterWithThePointer)
+{
+  const std::unique_ptr<IGraphics> editor = CreateEditor(*plug, 1.0f, 1.0f);
+  editor->SetPlatform(&platform);
+  std::vector<IControl*> controls;
+  editor->ForAllControls(
+      [&](IControl& c)
+      {
+        // Captions offer menus and text entries (above).
+        if (c.GetParam() && !dynamic_cast<VXCaptionControl*>(&c)) controls.push_back(&c);
+      });
+  ASSERT_GT(controls.size(), 60u);
+  for (IControl* control : controls)
+  {
+    // The edits so far may have switched it for its twin (a tempo sync, a filter type).
+    if (control->IsHidden()) continue;
+    const int param = control->GetParamIdx();
+    SCOPED_TRACE(std::string(plug->GetParam(param)->Name()));
+    const IRECT r = control->GetRECT();
+    IControl* hit = editor->GetMouseControl(r.MW(), r.MH());
+    // A selector picture under its caption takes its clicks through the caption's menu.
+    if (hit != control && hit && dynamic_cast<VXCaptionControl*>(hit) &&
+        hit->GetParamIdx() == param && SameRect(hit->GetRECT(), r))
+      continue;
+    ASSERT_EQ(hit, control) << "something covers it";
+    host.calls.clear();
+    // A press near the top and a drag upwards: knobs, sliders and wheels move, strips take the
+    // press (a switch toggles, a selector picks the entry there).
+    const float y = r.T + std::min(4.0f, r.H() / 4);
+    editor->OnMouseDown(r.MW(), y, kLeft);
+    for (int i = 1; i <= 20; ++i)
+      editor->OnMouseMove(r.MW(), y - float(i), kLeft);
+    editor->OnMouseUp(r.MW(), y - 20, kLeft);
+    const std::string index = std::to_string(param);
+    ASSERT_GE(host.calls.size(), 3u);
+    EXPECT_EQ(host.calls.front(), "begin " + index);
+    EXPECT_EQ(host.calls[1], "perform " + index);
+    EXPECT_EQ(host.calls.back(), "end " + index);
+    // The host hears the value set (a list parameter snaps it to its nearest entry).
+    const IParam& changed = *plug->GetParam(param);
+    EXPECT_DOUBLE_EQ(changed.Constrain(changed.RealFromNormalised(host.performed.back())),
+                     changed.Value());
+  }
+}
 } // namespace
