@@ -15,6 +15,12 @@ void VX_Voice::Init(const VX_ParamSlot* slots, const VX_EngineSettings* settings
   mFilterLP2.SetDriveRecord(drive);
 }
 
+void VX_Voice::AttachFilterBanks(std::array<VX_LadderBank, kNumFilterTypes>& banks, int voice)
+{
+  for (int type = 0; type < kNumFilterTypes; ++type)
+    mFilters[type]->AttachToBank(banks[type], voice);
+}
+
 float VX_Voice::Target(int index) const
 {
   return mSlots[index].target;

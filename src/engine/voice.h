@@ -51,7 +51,12 @@ public:
   VX_Voice(const VX_Voice&) = delete;
   VX_Voice& operator=(const VX_Voice&) = delete;
 
+  static constexpr int kNumFilterTypes = 3;
+
   void Init(const VX_ParamSlot* slots, const VX_EngineSettings* settings, VX_FilterDrive& drive);
+  /** Puts the voice's filters into the banks the voices share (one per type), as voice lane
+   *  voice, so that one pass filters every voice without gathering their states. */
+  void AttachFilterBanks(std::array<VX_LadderBank, kNumFilterTypes>& banks, int voice);
   void SetSampleRate(float rate);
 
   /** Starts note (pitchTo: the note for oscillators not following the arpeggiator, -1 = note). */
@@ -162,7 +167,7 @@ private:
   VX_Filter18dBLP_Smooth mFilterLP1;
   VX_Filter18dBLP_Raw mFilterLP2;
   VX_Filter18dBBP_Smooth mFilterBP;
-  std::array<VX_FilterBase*, 3> mFilters{&mFilterLP1, &mFilterLP2, &mFilterBP};
+  std::array<VX_FilterBase*, kNumFilterTypes> mFilters{&mFilterLP1, &mFilterLP2, &mFilterBP};
   int mFilterType = 0;
 
   VX_AddXorRandom mNoise;
