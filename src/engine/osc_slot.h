@@ -25,6 +25,8 @@ public:
   VX_BlepOsc& Active() { return *mActive; }
   const VX_BlepOsc& Active() const { return *mActive; }
   int Type() const { return mType; }
+  /** Whether the place runs the silent oscillator, whose output is all zeros. */
+  bool IsSilent() const { return mActive == mOff; }
   /** Every object of the place, the silent one last. */
   template <class F>
   void ForEach(F f)

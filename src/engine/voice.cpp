@@ -402,6 +402,15 @@ void VX_Voice::MixMono(float noise, float* __restrict out)
   const float* __restrict sub = mSub.Active().Output();
   // The ring product takes osc2 without its parameter offset (the pulse's zero-mean shift).
   const float p2 = mOsc2.Active().Param();
+  // Osc2 and the sub silent and no ring product: their terms are zeros, whose signs are all
+  // they could change, and the filter adds its input offset to every sample before anything
+  // else, which makes -0 and +0 the same.
+  if (mOsc2.IsSilent() && mSub.IsSilent() && mLevelRing == 0.0f)
+  {
+    for (int j = 0; j < kBlock; ++j)
+      out[j] = mLevelOsc1 * o1[j] + noise;
+    return;
+  }
   for (int j = 0; j < kBlock; ++j)
     out[j] = mLevelOsc1 * o1[j] + mLevelOsc2 * o2[j] + mLevelSub * sub[j] -
              mLevelRing * (o2[j] - p2) * o1[j] + noise;
