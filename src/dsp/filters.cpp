@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <type_traits>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -303,8 +304,7 @@ VX_LadderBank::VX_LadderBank()
     curve[lane] = plain.c;
     inverse[lane] = plain.inverse;
     excess[lane] = plain.excess;
-    for (float* block : x)
-      block[lane] = 0.0f;
+    std::fill(std::begin(x[lane]), std::end(x[lane]), 0.0f);
   }
 }
 
@@ -322,6 +322,20 @@ void VX_LadderBank::CopyVoice(int to, const VX_LadderBank& source, int from)
 
 namespace
 {
+/** Four rows of four samples, from rows inStride floats apart to columns outStride apart. */
+VX_INLINE_BODY void TransposeQuad(const float* in, int inStride, float* out, int outStride)
+{
+  __m128 r0 = _mm_load_ps(in);
+  __m128 r1 = _mm_load_ps(in + inStride);
+  __m128 r2 = _mm_load_ps(in + 2 * inStride);
+  __m128 r3 = _mm_load_ps(in + 3 * inStride);
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+  _mm_store_ps(out, r0);
+  _mm_store_ps(out + outStride, r1);
+  _mm_store_ps(out + 2 * outStride, r2);
+  _mm_store_ps(out + 3 * outStride, r3);
+}
+
 /**
  * Runs tick over the first N lanes of bank: every step of a sample works on all lanes at once,
  * and the compiler turns the lane loops into vector instructions. Vector and scalar arithmetic
@@ -330,18 +344,25 @@ namespace
 template <int N, class Tick>
 VX_INLINE_BODY void RunLanes(VX_LadderBank& b, Tick tick)
 {
+  static_assert(N % 4 == 0 && kN == 4);
+  // The lanes' blocks turned sample-major, four lanes at a time in registers.
+  alignas(16) float x[kN][N];
+  for (int c = 0; c < N; c += 4)
+    TransposeQuad(b.x[c], kN, &x[0][c], N);
   for (int j = 0; j < kN; ++j)
     for (int c = 0; c < N; ++c)
     {
       VX_LadderState s{b.s1[c], b.s2[c], b.s3[c], b.s4[c], b.z[c]};
       const LadderCoefficients co{b.g[c], b.k[c], SatCurve(b.curve[c], b.inverse[c], b.excess[c])};
-      b.x[j][c] = tick(co, s, b.x[j][c]);
+      x[j][c] = tick(co, s, x[j][c]);
       b.s1[c] = s.s1;
       b.s2[c] = s.s2;
       b.s3[c] = s.s3;
       b.s4[c] = s.s4;
       b.z[c] = s.z;
     }
+  for (int c = 0; c < N; c += 4)
+    TransposeQuad(&x[0][c], N, b.x[c], kN);
 }
 
 template <int N, class Tick>
@@ -357,6 +378,22 @@ VX_TARGET_AVX2 void RunLanesAvx2(VX_LadderBank& b, Tick tick)
   RunLanes<N>(b, tick);
 }
 
+/** Calls f(block, bank block) for each channel block of voice that is not its bank block
+ *  already (the mono path runs on channel B); returns whether there was one. */
+template <class F>
+bool ForChannelBlocks(VX_LadderBank& b, const VX_FilterBase::VoiceBlock& voice, int lane,
+                      bool stereo, F f)
+{
+  float* const channelB = stereo ? voice.right : voice.left;
+  float* const channelA = stereo ? voice.left : nullptr;
+  float* const laneB = b.x[lane];
+  float* const laneA = stereo ? b.x[VX_LadderBank::kVoices + lane] : nullptr;
+  if (channelB == laneB && channelA == laneA) return false;
+  if (channelB != laneB) f(channelB, laneB);
+  if (channelA != laneA) f(channelA, laneA);
+  return true;
+}
+
 /**
  * Filters the blocks of voices, voice v at voice lane lanes[v] of bank, in place. The pass runs
  * the narrowest lane set holding them all; the lanes in it that no voice uses (voices that are
@@ -370,18 +407,14 @@ void RunBank(VX_LadderBank& b, const VX_FilterBase::VoiceBlock* voices, const in
   constexpr unsigned kLowHalf = (1u << kVoices / 2) - 1;
   unsigned used = 0; // voice lanes
   bool feedback = false;
+  bool copied = false; // voices mixing into their bank blocks need no copies
   for (int v = 0; v < count; ++v)
   {
     const int lane = lanes[v];
     used |= 1u << lane;
     feedback |= b.k[lane] != 0.0f;
-    // The mono path runs on channel B.
-    const float* monoChannel = stereo ? voices[v].right : voices[v].left;
-    for (int j = 0; j < kN; ++j)
-      b.x[j][lane] = monoChannel[j];
-    if (stereo)
-      for (int j = 0; j < kN; ++j)
-        b.x[j][kVoices + lane] = voices[v].left[j];
+    copied |= ForChannelBlocks(b, voices[v], lane, stereo,
+                               [](float* block, float* lane) { std::copy_n(block, kN, lane); });
   }
   const int width = (used & ~kLowHalf) == 0 ? kVoices / 2 : kVoices;
   const int n = stereo ? kVoices + width : width;
@@ -423,16 +456,10 @@ void RunBank(VX_LadderBank& b, const VX_FilterBase::VoiceBlock* voices, const in
     run(std::false_type());
 
   if (idle != 0) forIdleLanes([](float keep, float& state) { state = keep; });
-  for (int v = 0; v < count; ++v)
-  {
-    const int lane = lanes[v];
-    float* monoChannel = stereo ? voices[v].right : voices[v].left;
-    for (int j = 0; j < kN; ++j)
-      monoChannel[j] = b.x[j][lane];
-    if (stereo)
-      for (int j = 0; j < kN; ++j)
-        voices[v].left[j] = b.x[j][kVoices + lane];
-  }
+  if (copied)
+    for (int v = 0; v < count; ++v)
+      ForChannelBlocks(b, voices[v], lanes[v], stereo,
+                       [](float* block, float* lane) { std::copy_n(lane, kN, block); });
 }
 } // namespace
 

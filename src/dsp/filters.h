@@ -64,7 +64,7 @@ struct VX_LadderBank
   alignas(32) float curve[kLanes];
   alignas(32) float inverse[kLanes];
   alignas(32) float excess[kLanes];
-  alignas(32) float x[kBlockSize][kLanes]; // the block being filtered, per lane
+  alignas(32) float x[kLanes][kBlockSize]; // per lane, the block being filtered
 };
 
 /**
@@ -129,6 +129,11 @@ public:
    *  recursions in AVX2 vectors (at first: where the processor has them). On only where
    *  VX_CpuHasAvx2() holds; both paths give the same bits. */
   void UseAvx2(bool on) { mAvx2 = on; }
+
+  /** The bank's block of channel A (left in stereo) and of channel B (the mono channel, right in
+   *  stereo): a voice that mixes into them spares the filter pass copying its samples. */
+  float* BlockA() { return mBank->x[VX_LadderBank::kVoices + mVoice]; }
+  float* BlockB() { return mBank->x[mVoice]; }
 
   /** Moves this filter's state and coefficients into bank, as voice lane voice there; the
    *  voice manager's filters of one type share one bank. */

@@ -19,6 +19,13 @@ void VX_Voice::AttachFilterBanks(std::array<VX_LadderBank, kNumFilterTypes>& ban
 {
   for (int type = 0; type < kNumFilterTypes; ++type)
     mFilters[type]->AttachToBank(banks[type], voice);
+  BindMixBlocks();
+}
+
+void VX_Voice::BindMixBlocks()
+{
+  mMixA = ActiveFilter().BlockA();
+  mMixB = ActiveFilter().BlockB();
 }
 
 float VX_Voice::Target(int index) const
@@ -189,6 +196,7 @@ void VX_Voice::SetVoiceParameter(int index, float raw, float target)
   case kFilterType:
     mFilterType = std::clamp(static_cast<int>(raw), 0, static_cast<int>(mFilters.size()) - 1);
     ActiveFilter().ClearState();
+    BindMixBlocks();
     break;
   case kFilterDriveActive:
     ActiveFilter().ClearState();
@@ -461,10 +469,10 @@ void VX_Voice::RenderMono()
   UpdateControls();
   SetOscillatorPitches();
   RenderOscillators(1);
-  MixMono(mNoise.Next() * mLevelNoise, mMixLeft);
+  MixMono(mNoise.Next() * mLevelNoise, mMixB);
   if (mFadeCounter < mFadeLength)
   {
-    CrossFade(mMixLeft, mTail[0], mTailIndex);
+    CrossFade(mMixB, mTail[0], mTailIndex);
     mFadeCounter += kBlock;
   }
 }
@@ -477,12 +485,12 @@ void VX_Voice::RenderUnison()
   RenderOscillators(lanes);
   const float noiseLeft = mNoise.Next() * mLevelNoise;
   const float noiseRight = mNoise.Next() * mLevelNoise;
-  MixLanes(lanes, noiseLeft, noiseRight, mMixLeft, mMixRight);
+  MixLanes(lanes, noiseLeft, noiseRight, mMixA, mMixB);
   if (mFadeCounter < mFadeLength)
   {
     int index = mTailIndex;
-    CrossFade(mMixLeft, mTail[0], index);
-    CrossFade(mMixRight, mTail[1], mTailIndex);
+    CrossFade(mMixA, mTail[0], index);
+    CrossFade(mMixB, mTail[1], mTailIndex);
     mFadeCounter += kBlock;
   }
 }
@@ -494,16 +502,19 @@ VX_FilterBase::VoiceBlock VX_Voice::RenderUnfiltered()
     RenderMono();
   else
     RenderUnison();
-  return {&ActiveFilter(), mMixLeft, mMixRight};
+  // The mono mix is the filter's channel B.
+  if (mSettings->unisonCount == 1) return {&ActiveFilter(), mMixB, nullptr};
+  return {&ActiveFilter(), mMixA, mMixB};
 }
 
 void VX_Voice::AddFiltered(float* __restrict mixLeft, float* __restrict mixRight)
 {
   const float amp = mSources[kSourceAmpEnvelope];
-  const float* right = mSettings->unisonCount == 1 ? mMixLeft : mMixRight;
+  const float* const right = mMixB;
+  const float* const left = mSettings->unisonCount == 1 ? mMixB : mMixA;
   for (int j = 0; j < kBlock; ++j)
   {
-    mixLeft[j] += mMixLeft[j] * amp;
+    mixLeft[j] += left[j] * amp;
     mixRight[j] += right[j] * amp;
   }
   mLastAmplitude = amp;

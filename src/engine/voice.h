@@ -76,7 +76,8 @@ public:
   void Reset();
 
   // One host sample, in three steps so that the voice manager can filter all voices in one pass:
-  /** Modulation, oscillators, mixer and de-click fade; returns the block(s) for the filter. */
+  /** Modulation, oscillators, mixer and de-click fade, mixed straight into the active filter's
+   *  block(s) in its bank; returns them for the filter. */
   VX_FilterBase::VoiceBlock RenderUnfiltered();
   /** Adds the filtered block(s) times the amplitude envelope into the four-sample mix buffers
    *  (both buffers when unison is off). */
@@ -103,6 +104,7 @@ private:
   /** The waveform parameter the oscillator plays with now. */
   float OscParam(EOscillator which) const;
   VX_FilterBase& ActiveFilter() { return *mFilters[mFilterType]; }
+  void BindMixBlocks();
 
   void UpdateSources();
   void UpdateControls();
@@ -178,6 +180,7 @@ private:
   int mFadeCounter = 21;
   int mFadeLength = 20;
 
-  alignas(16) float mMixLeft[kBlock] = {};
-  alignas(16) float mMixRight[kBlock] = {};
+  // The active filter's blocks in its bank, which the mix goes into: channels A and B.
+  float* mMixA = mFilterLP1.BlockA();
+  float* mMixB = mFilterLP1.BlockB();
 };
