@@ -57,6 +57,7 @@ void VX_Voice::SetSampleRate(float rate)
   mAmpEnv.SetSampleRate(rate);
   mFilterEnv.SetSampleRate(rate);
   mLfo1Ramp.SetSampleRate(rate);
+  PayLfo1Ticks();
   mLfo1.SetSampleRate(rate);
   for (VX_Drift& drift : mDrift)
     drift.SetSampleRate(rate);
@@ -126,7 +127,11 @@ void VX_Voice::Trigger(bool resetLevels)
   mFilterEnv.Trigger(1.0f - b + b * mVelocity, resetLevels);
   mLfo1Ramp.RestartRamp();
   RestartOscillators(!mSettings->oscRestart);
-  if (mSettings->lfo1Restart) mLfo1.Selected().Restart();
+  if (mSettings->lfo1Restart)
+  {
+    PayLfo1Ticks();
+    mLfo1.Selected().Restart();
+  }
 }
 
 void VX_Voice::RetriggerForStep(float transposition)
@@ -202,6 +207,7 @@ void VX_Voice::SetVoiceParameter(int index, float raw, float target)
     ActiveFilter().ClearState();
     break;
   case kLfo1Type:
+    PayLfo1Ticks();
     mLfo1.Select(static_cast<int>(raw));
     break;
   case kDrift:
@@ -239,6 +245,7 @@ void VX_Voice::Reset()
   mAmpEnv.SetIdle();
   mFilterEnv.SetIdle();
   mLfo1Ramp.RestartRamp();
+  PayLfo1Ticks();
   mLfo1.RestartAll();
   mFadeCounter = mFadeLength + 1;
   for (auto& tail : mTail)
@@ -266,15 +273,20 @@ void VX_Voice::UpdateDrift(float amount)
 void VX_Voice::UpdateSources()
 {
   const VX_EngineSettings& s = *mSettings;
-  VX_BlepOsc& lfo = mLfo1.Selected();
-  lfo.SetFrequency(Target(kSlotLfo1Rate));
+  const float rate = Target(kSlotLfo1Rate);
   const float ramp = mLfo1Ramp.AdvanceRamp(); // 0 .. 0.5
-  // Unread, LFO1 only moves on, so that a route reading it later gets the same samples.
   float lfo1 = 0.0f;
   if (s.lfo1Heard)
+  {
+    PayLfo1Ticks();
+    VX_BlepOsc& lfo = mLfo1.Selected();
+    lfo.SetFrequency(rate);
     lfo1 = ramp * lfo.TickPoly();
+  }
   else
-    lfo.TickUnheard(1);
+  {
+    OweLfo1Tick(rate);
+  }
   const float lfo2 = Target(kSlotLfo2Output);
   float* src = mSources.data();
   src[kSourceNone] = 0.0f;
@@ -307,6 +319,28 @@ void VX_Voice::UpdateSources()
   // The filter envelope always acts through "Filter Envelope", whatever the source.
   mFilterMod = src[s.filterModSource] * Current(kFilterMod) +
                Current(kFilterEnvelope) * src[kSourceFilterEnvelope];
+}
+
+void VX_Voice::OweLfo1Tick(float rate)
+{
+  // Unread, LFO1 only moves on, so that a route reading it later gets the same samples. Ticks
+  // at one rate are owed and paid in one call: a sine steps its phase once for all of them.
+  // A NaN rate never equals the one owed at and is paid at once, as before.
+  if (rate != mLfo1OwedRate)
+  {
+    PayLfo1Ticks();
+    mLfo1.Selected().SetFrequency(rate);
+    mLfo1OwedRate = rate;
+  }
+  if (++mLfo1Owed == kMaxOwedLfoTicks) PayLfo1Ticks();
+}
+
+void VX_Voice::PayLfo1Ticks()
+{
+  if (mLfo1Owed > 0) mLfo1.Selected().TickUnheard(mLfo1Owed);
+  mLfo1Owed = 0;
+  // The next owed tick tunes the LFO again: it may be another one, or one that forgot its rate.
+  mLfo1OwedRate = std::numeric_limits<float>::quiet_NaN();
 }
 
 void VX_Voice::UpdateControls()

@@ -13,6 +13,7 @@
 #include "engine/osc_slot.h"
 
 #include <array>
+#include <limits>
 
 struct VX_EngineSettings;
 struct VX_ParamSlot;
@@ -107,6 +108,9 @@ private:
   void BindMixBlocks();
 
   void UpdateSources();
+  void OweLfo1Tick(float rate);
+  /** Advances LFO1 by the ticks owed to it; before anything else touches it. */
+  void PayLfo1Ticks();
   void UpdateControls();
   void SetOscillatorPitches();
   void SetLanePitches(int laneCount);
@@ -148,6 +152,11 @@ private:
   float mOsc2PitchMod = 0.0f, mOsc2ParamMod = 0.0f;
   float mFilterMod = 0.0f;
   VX_LfoSet mLfo1;
+  // Unheard LFO1 ticks not yet made, at rate mLfo1OwedRate; a waveform without a shortcut makes
+  // them one by one, so they are paid before they add up to a noticeable burst.
+  static constexpr int kMaxOwedLfoTicks = 1024;
+  int mLfo1Owed = 0;
+  float mLfo1OwedRate = std::numeric_limits<float>::quiet_NaN();
   VX_Drift mDrift[3]; // osc1 and sub pitch, osc2 pitch, cutoff
 
   // Oscillator inputs, refreshed every sample.
