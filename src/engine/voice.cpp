@@ -465,11 +465,11 @@ void VX_Voice::MixLanes(int laneCount, float noiseLeft, float noiseRight, float*
   const float* __restrict o2 = mOsc2.Active().Output();
   const float* __restrict sub = mSub.Active().Output();
   const float p2 = mOsc2.Active().Param();
-  // Even lanes go right, odd lanes left.
+  // Even lanes go right (side 0), odd lanes left (side 1), each side summed in lane order. Taken
+  // in pairs, every side is known where it is added, and the sample loops become vector work.
   float sum1[2][kBlock] = {}, sum2[2][kBlock] = {}, sumSub[2][kBlock] = {}, ring[2][kBlock] = {};
-  for (int lane = 0; lane < laneCount; ++lane)
+  const auto add = [&](int side, int lane)
   {
-    const int side = lane & 1; // 0 right, 1 left
     const int base = lane * kBlock;
     for (int j = 0; j < kBlock; ++j)
     {
@@ -478,13 +478,23 @@ void VX_Voice::MixLanes(int laneCount, float noiseLeft, float noiseRight, float*
       sumSub[side][j] += sub[base + j];
       ring[side][j] += (o2[base + j] - p2) * o1[base + j];
     }
+  };
+  int lane = 0;
+  for (; lane + 1 < laneCount; lane += 2)
+  {
+    add(0, lane);
+    add(1, lane + 1);
   }
-  float* const outs[2] = {right, left};
-  const float noise[2] = {noiseRight, noiseLeft};
-  for (int side = 0; side < 2; ++side)
+  if (lane < laneCount) add(0, lane);
+  const float l1 = mLevelOsc1, l2 = mLevelOsc2, lSub = mLevelSub, lRing = mLevelRing;
+  const auto mix = [&](int side, float noise, float* __restrict out)
+  {
     for (int j = 0; j < kBlock; ++j)
-      outs[side][j] = mLevelOsc1 * sum1[side][j] + mLevelOsc2 * sum2[side][j] +
-                      mLevelSub * sumSub[side][j] - mLevelRing * ring[side][j] + noise[side];
+      out[j] = l1 * sum1[side][j] + l2 * sum2[side][j] + lSub * sumSub[side][j] -
+               lRing * ring[side][j] + noise;
+  };
+  mix(0, noiseRight, right);
+  mix(1, noiseLeft, left);
 }
 
 void VX_Voice::CrossFade(float* __restrict block, float* __restrict tail, int& index)
