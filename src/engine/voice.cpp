@@ -405,9 +405,9 @@ void VX_Voice::SetOscillatorPitches()
   VX_BlepOsc& osc2 = mOsc2.Active();
   // The sync types read the pitch just set, so each parameter follows its pitch.
   osc1.SetTablePitch(mPitches[kOsc1]);
-  osc1.SetParam(mOsc1Param);
+  mOsc1.SetParam(mOsc1Param);
   osc2.SetTablePitch(mPitches[kOsc2]);
-  osc2.SetParam(mOsc2Param);
+  mOsc2.SetParam(mOsc2Param);
   mSub.Active().SetTablePitch(mPitches[kSub]);
 }
 
@@ -416,9 +416,9 @@ void VX_Voice::SetLanePitches(int laneCount)
   VX_BlepOsc& osc1 = mOsc1.Active();
   VX_BlepOsc& osc2 = mOsc2.Active();
   osc1.SetPitchLanes(mPitches[kOsc1], laneCount, mDetune);
-  osc1.SetParam(mOsc1Param);
+  mOsc1.SetParam(mOsc1Param);
   osc2.SetPitchLanes(mPitches[kOsc2], laneCount, mDetune);
-  osc2.SetParam(mOsc2Param);
+  mOsc2.SetParam(mOsc2Param);
   mSub.Active().SetPitchLanes(mPitches[kSub], laneCount, mDetune);
 }
 
