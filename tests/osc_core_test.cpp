@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -346,6 +347,28 @@ TEST(OscBandLimiting, EveryRenderFormAppliesTheSameRules)
         }
       }
     }
+}
+
+TEST(OscParam, WaveformsSayWhetherTheParameterChangesThem)
+{
+  // The voices skip SetParam for the waveforms that say they take none.
+  std::vector<Waveform> waveforms(std::begin(kAudioWaveforms), std::end(kAudioWaveforms));
+  waveforms.push_back({"off", Make<VX_BlepOscOff>()});
+  for (const Waveform& w : waveforms)
+  {
+    std::vector<float> renders[2];
+    bool takes = false;
+    for (int k = 0; k < 2; ++k)
+    {
+      auto osc = w.make();
+      osc->SetSampleRate(192000.0f);
+      osc->SetPitch(60 / 128.0f);
+      osc->SetParam(k == 0 ? 0.1f : 0.6f);
+      renders[k] = Blocks(*osc, false, 400);
+      takes = osc->TakesParam();
+    }
+    EXPECT_EQ(renders[0] != renders[1], takes) << w.name;
+  }
 }
 
 TEST(OscOff, RendersZerosWhileThePhaseRuns)

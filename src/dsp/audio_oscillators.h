@@ -45,6 +45,7 @@ public:
   VX_BlepOscPWM();
   /** Pulse width offset w, held in [0, 0.99]. */
   void SetParam(float value) override;
+  bool TakesParam() const override { return true; }
   void ToCyclePosition(VX_OscState& s) const override;
   void FromCyclePosition(VX_OscState& s) const override;
 };
@@ -59,6 +60,7 @@ public:
   /** Slave 12 + 36 * value semitones above the master's table pitch, at least one octave.
    *  Reads the cached main pitch, so it follows the pitch setter of the same sample. */
   void SetParam(float value) override;
+  bool TakesParam() const override { return true; }
   void RenderLanesPoly(int laneCount) override;
   void RenderLanesTable(int laneCount) override;
 
@@ -95,6 +97,7 @@ public:
   VX_BlepOscVariable();
   /** Morph w, held in [0, 1]: 0 is a saw, 1 a square of the same period. */
   void SetParam(float value) override;
+  bool TakesParam() const override { return true; }
   void ToCyclePosition(VX_OscState& s) const override;
   void FromCyclePosition(VX_OscState& s) const override;
 };

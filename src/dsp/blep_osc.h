@@ -103,6 +103,8 @@ public:
   void SetSecondPitch(float x);
   void InvalidatePitchCaches();
   virtual void SetParam(float) {}
+  /** Whether SetParam does anything (a waveform that overrides it says so). */
+  virtual bool TakesParam() const { return false; }
 
   // Rendering: one call per host sample renders kBlockSize samples into the output block.
   virtual void RenderBlockPoly() {}

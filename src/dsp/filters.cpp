@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <type_traits>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -24,7 +25,7 @@ constexpr float kMaxOnePole = 0.99999f;
 constexpr float kLowestFullRangeRate = 4.0f * 44100.0f;
 constexpr int kTopNote = 128;       // the tables hold this note's values above it
 constexpr int kLimitKneeNote = 122; // the resonance limit falls from here to 0 at the top note
-constexpr int kMonoChannel = 1;     // channel B
+constexpr int kMonoChannel = 1;     // channel B of LP2's post-filters
 constexpr float kPostDamping = 1.0f;
 constexpr int kN = VX_FilterBase::kBlockSize;
 
@@ -158,7 +159,6 @@ struct LadderCoefficients
 };
 
 constexpr int kMaxChains = 2 * VX_FilterBase::kMaxVoices;
-constexpr float kZeros[kN] = {};
 
 /**
  * Runs tick over one block of n independent recursions, in place. States and samples go
@@ -264,155 +264,236 @@ void VX_FilterBase::SetParams(float cutoff, float resonance)
   const float limit = Interpolate(mLimitTable, point);
   const float wanted = resonance * mShape.scale;
   const float r = wanted > 0.0f ? std::min(wanted, limit) : 0.0f; // NaN: no resonance
-  mG = g;
-  mK = r / (1.0f - g) + r; // finite: g < 1
+  const float k = r / (1.0f - g) + r;                             // finite: g < 1
   const SatCurve curve(std::max(1.5f, 16.0f * (r - 1.0f)));
-  mCurve = curve.c;
-  mCurveInverse = curve.inverse;
-  mCurveExcess = curve.excess;
+  VX_LadderBank& b = *mBank;
+  for (const int lane : {mVoice, VX_LadderBank::kVoices + mVoice})
+  {
+    b.g[lane] = g;
+    b.k[lane] = k;
+    b.curve[lane] = curve.c;
+    b.inverse[lane] = curve.inverse;
+    b.excess[lane] = curve.excess;
+  }
 }
 
 void VX_FilterBase::ClearState()
 {
-  mState[0] = mState[1] = VX_LadderState{};
+  VX_LadderBank& b = *mBank;
+  for (const int lane : {mVoice, VX_LadderBank::kVoices + mVoice})
+    b.s1[lane] = b.s2[lane] = b.s3[lane] = b.s4[lane] = b.z[lane] = 0.0f;
   ResetExtra();
+}
+
+void VX_FilterBase::AttachToBank(VX_LadderBank& bank, int voice)
+{
+  bank.CopyVoice(voice, *mBank, mVoice);
+  mBank = &bank;
+  mVoice = voice;
+}
+
+// ----- VX_LadderBank
+
+VX_LadderBank::VX_LadderBank()
+{
+  const SatCurve plain;
+  for (int lane = 0; lane < kLanes; ++lane)
+  {
+    s1[lane] = s2[lane] = s3[lane] = s4[lane] = z[lane] = 0.0f;
+    g[lane] = k[lane] = 0.0f;
+    curve[lane] = plain.c;
+    inverse[lane] = plain.inverse;
+    excess[lane] = plain.excess;
+    std::fill(std::begin(x[lane]), std::end(x[lane]), 0.0f);
+  }
+}
+
+void VX_LadderBank::CopyVoice(int to, const VX_LadderBank& source, int from)
+{
+  for (int channel = 0; channel < 2; ++channel)
+  {
+    const int t = channel * kVoices + to, f = channel * kVoices + from;
+    for (auto field : {&VX_LadderBank::s1, &VX_LadderBank::s2, &VX_LadderBank::s3,
+                       &VX_LadderBank::s4, &VX_LadderBank::z, &VX_LadderBank::g, &VX_LadderBank::k,
+                       &VX_LadderBank::curve, &VX_LadderBank::inverse, &VX_LadderBank::excess})
+      (this->*field)[t] = (source.*field)[f];
+  }
 }
 
 namespace
 {
-/**
- * Ladder recursions side by side, one per lane, held as arrays: every step of a sample works on
- * all lanes at once, and the compiler turns the lane loops into vector instructions. Lanes past
- * the used ones run on zeros and are thrown away (only they are cleared: the others are loaded
- * anyway). Vector and scalar arithmetic round alike, so a lane's result is exactly that of
- * filtering it alone.
- */
-template <int N>
-struct LadderLanes
+/** Four rows of four samples, from rows inStride floats apart to columns outStride apart. */
+VX_INLINE_BODY void TransposeQuad(const float* in, int inStride, float* out, int outStride)
 {
-  float s1[N], s2[N], s3[N], s4[N], z[N];
-  float g[N], k[N];
-  float curve[N], inverse[N], excess[N];
-  float x[kN][N];
+  __m128 r0 = _mm_load_ps(in);
+  __m128 r1 = _mm_load_ps(in + inStride);
+  __m128 r2 = _mm_load_ps(in + 2 * inStride);
+  __m128 r3 = _mm_load_ps(in + 3 * inStride);
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+  _mm_store_ps(out, r0);
+  _mm_store_ps(out + outStride, r1);
+  _mm_store_ps(out + 2 * outStride, r2);
+  _mm_store_ps(out + 3 * outStride, r3);
+}
 
-  void Silence(int c)
-  {
-    Load(c, VX_LadderState{}, LadderCoefficients{0.0f, 0.0f, SatCurve()}, kZeros);
-  }
-
-  void Load(int c, const VX_LadderState& s, const LadderCoefficients& co, const float* block)
-  {
-    s1[c] = s.s1;
-    s2[c] = s.s2;
-    s3[c] = s.s3;
-    s4[c] = s.s4;
-    z[c] = s.z;
-    g[c] = co.g;
-    k[c] = co.k;
-    curve[c] = co.sat.c;
-    inverse[c] = co.sat.inverse;
-    excess[c] = co.sat.excess;
-    for (int j = 0; j < kN; ++j)
-      x[j][c] = block[j];
-  }
-
-  void Store(int c, VX_LadderState& s, float* block) const
-  {
-    s = {s1[c], s2[c], s3[c], s4[c], z[c]};
-    for (int j = 0; j < kN; ++j)
-      block[j] = x[j][c];
-  }
-
-  template <class Tick>
-  VX_INLINE_BODY void Run(Tick tick)
-  {
-    for (int j = 0; j < kN; ++j)
-      for (int c = 0; c < N; ++c)
-      {
-        VX_LadderState s{s1[c], s2[c], s3[c], s4[c], z[c]};
-        const LadderCoefficients co{g[c], k[c], SatCurve(curve[c], inverse[c], excess[c])};
-        x[j][c] = tick(co, s, x[j][c]);
-        s1[c] = s.s1;
-        s2[c] = s.s2;
-        s3[c] = s.s3;
-        s4[c] = s.s4;
-        z[c] = s.z;
-      }
-  }
-};
+/**
+ * Runs tick over the first N lanes of bank: every step of a sample works on all lanes at once,
+ * and the compiler turns the lane loops into vector instructions. Vector and scalar arithmetic
+ * round alike, so a lane's result is exactly that of filtering it alone.
+ */
+template <int N, class Tick>
+VX_INLINE_BODY void RunLanes(VX_LadderBank& b, Tick tick)
+{
+  static_assert(N % 4 == 0 && kN == 4);
+  // The lanes' blocks turned sample-major, four lanes at a time in registers.
+  alignas(16) float x[kN][N];
+  for (int c = 0; c < N; c += 4)
+    TransposeQuad(b.x[c], kN, &x[0][c], N);
+  for (int j = 0; j < kN; ++j)
+    for (int c = 0; c < N; ++c)
+    {
+      VX_LadderState s{b.s1[c], b.s2[c], b.s3[c], b.s4[c], b.z[c]};
+      const LadderCoefficients co{b.g[c], b.k[c], SatCurve(b.curve[c], b.inverse[c], b.excess[c])};
+      x[j][c] = tick(co, s, x[j][c]);
+      b.s1[c] = s.s1;
+      b.s2[c] = s.s2;
+      b.s3[c] = s.s3;
+      b.s4[c] = s.s4;
+      b.z[c] = s.z;
+    }
+  for (int c = 0; c < N; c += 4)
+    TransposeQuad(&x[0][c], N, b.x[c], kN);
+}
 
 template <int N, class Tick>
-void RunLanesPlain(LadderLanes<N>& lanes, Tick tick)
+void RunLanesPlain(VX_LadderBank& b, Tick tick)
 {
-  lanes.Run(tick);
+  RunLanes<N>(b, tick);
 }
 
 /** Eight lanes fill one AVX2 vector, sixteen two. */
 template <int N, class Tick>
-VX_TARGET_AVX2 void RunLanesAvx2(LadderLanes<N>& lanes, Tick tick)
+VX_TARGET_AVX2 void RunLanesAvx2(VX_LadderBank& b, Tick tick)
 {
-  lanes.Run(tick);
+  RunLanes<N>(b, tick);
 }
 
-template <int N, class Tick>
-void RunLadderLanes(int n, VX_LadderState* const* states, const LadderCoefficients* coefficients,
-                    float* const* blocks, bool avx2, Tick tick)
+/** Calls f(block, bank block) for each channel block of voice that is not its bank block
+ *  already (the mono path runs on channel B); returns whether there was one. */
+template <class F>
+bool ForChannelBlocks(VX_LadderBank& b, const VX_FilterBase::VoiceBlock& voice, int lane,
+                      bool stereo, F f)
 {
-  LadderLanes<N> lanes;
-  for (int c = 0; c < n; ++c)
-    lanes.Load(c, *states[c], coefficients[c], blocks[c]);
-  for (int c = n; c < N; ++c)
-    lanes.Silence(c);
-  if (avx2)
-    RunLanesAvx2(lanes, tick);
+  float* const channelB = stereo ? voice.right : voice.left;
+  float* const channelA = stereo ? voice.left : nullptr;
+  float* const laneB = b.x[lane];
+  float* const laneA = stereo ? b.x[VX_LadderBank::kVoices + lane] : nullptr;
+  if (channelB == laneB && channelA == laneA) return false;
+  if (channelB != laneB) f(channelB, laneB);
+  if (channelA != laneA) f(channelA, laneA);
+  return true;
+}
+
+/**
+ * Filters the blocks of voices, voice v at voice lane lanes[v] of bank, in place. The pass runs
+ * the narrowest lane set holding them all; the lanes in it that no voice uses (voices that are
+ * silent now) run on whatever they hold and get their state back afterwards.
+ */
+template <class Tick>
+void RunBank(VX_LadderBank& b, const VX_FilterBase::VoiceBlock* voices, const int* lanes, int count,
+             bool stereo, bool avx2, Tick tick)
+{
+  constexpr int kVoices = VX_LadderBank::kVoices;
+  constexpr unsigned kLowHalf = (1u << kVoices / 2) - 1;
+  unsigned used = 0; // voice lanes
+  bool feedback = false;
+  bool copied = false; // voices mixing into their bank blocks need no copies
+  for (int v = 0; v < count; ++v)
+  {
+    const int lane = lanes[v];
+    used |= 1u << lane;
+    feedback |= b.k[lane] != 0.0f;
+    copied |= ForChannelBlocks(b, voices[v], lane, stereo,
+                               [](float* block, float* lane) { std::copy_n(block, kN, lane); });
+  }
+  const int width = (used & ~kLowHalf) == 0 ? kVoices / 2 : kVoices;
+  const int n = stereo ? kVoices + width : width;
+  const unsigned idle = ~used & ((1u << kVoices) - 1);
+  float kept[5][VX_LadderBank::kLanes];
+  float* const states[5] = {b.s1, b.s2, b.s3, b.s4, b.z};
+  const auto forIdleLanes = [&](auto f)
+  {
+    for (int c = 0; c < n; ++c)
+      if (idle >> (c % kVoices) & 1u)
+        for (int i = 0; i < 5; ++i)
+          f(kept[i][c], states[i][c]);
+  };
+  // Stereo passes of four voices also run the mono lanes of the upper four.
+  if (idle != 0) forIdleLanes([](float& keep, float state) { keep = state; });
+
+  const auto run = [&](auto withFeedback)
+  {
+    const auto laneTick = [&](const LadderCoefficients& co, VX_LadderState& s, float x)
+    { return tick(withFeedback, co, s, x); };
+    // One voice costs one vector's worth.
+    switch (n)
+    {
+    case kVoices / 2:
+      return RunLanesPlain<kVoices / 2>(b, laneTick);
+    case kVoices:
+      return avx2 ? RunLanesAvx2<kVoices>(b, laneTick) : RunLanesPlain<kVoices>(b, laneTick);
+    case kVoices + kVoices / 2:
+      return avx2 ? RunLanesAvx2<kVoices + kVoices / 2>(b, laneTick)
+                  : RunLanesPlain<kVoices + kVoices / 2>(b, laneTick);
+    default:
+      return avx2 ? RunLanesAvx2<2 * kVoices>(b, laneTick)
+                  : RunLanesPlain<2 * kVoices>(b, laneTick);
+    }
+  };
+  if (feedback)
+    run(std::true_type());
   else
-    RunLanesPlain(lanes, tick);
-  for (int c = 0; c < n; ++c)
-    lanes.Store(c, *states[c], blocks[c]);
+    run(std::false_type());
+
+  if (idle != 0) forIdleLanes([](float keep, float& state) { state = keep; });
+  if (copied)
+    for (int v = 0; v < count; ++v)
+      ForChannelBlocks(b, voices[v], lanes[v], stereo,
+                       [](float* block, float* lane) { std::copy_n(lane, kN, block); });
 }
 } // namespace
 
 template <class Tick>
 void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo, Tick tick)
 {
-  VX_LadderState* states[kMaxChains];
-  float* blocks[kMaxChains];
-  LadderCoefficients coefficients[kMaxChains];
-  int n = 0;
-  bool feedback = false;
+  VX_LadderBank& bank = *voices[0].filter->mBank;
+  const bool avx2 = voices[0].filter->mAvx2;
+  int lanes[kMaxVoices];
+  bool shared = true;
+  for (int v = 0; v < count; ++v)
+  {
+    lanes[v] = voices[v].filter->mVoice;
+    shared &= voices[v].filter->mBank == &bank;
+  }
+  if (shared)
+  {
+    RunBank(bank, voices, lanes, count, stereo, avx2, tick);
+    return;
+  }
+  // Filters of different banks (filters on their own) meet in a bank for the pass.
+  VX_LadderBank pass;
+  for (int v = 0; v < count; ++v)
+  {
+    const VX_FilterBase& f = *voices[v].filter;
+    pass.CopyVoice(v, *f.mBank, f.mVoice);
+    lanes[v] = v;
+  }
+  RunBank(pass, voices, lanes, count, stereo, avx2, tick);
   for (int v = 0; v < count; ++v)
   {
     VX_FilterBase& f = *voices[v].filter;
-    const LadderCoefficients co{f.mG, f.mK, SatCurve(f.mCurve, f.mCurveInverse, f.mCurveExcess)};
-    feedback |= co.k != 0.0f;
-    // The mono path runs on channel B, so switching between mono and stereo continues it.
-    if (stereo)
-    {
-      states[n] = &f.mState[0];
-      blocks[n] = voices[v].left;
-      coefficients[n++] = co;
-    }
-    states[n] = &f.mState[kMonoChannel];
-    blocks[n] = stereo ? voices[v].right : voices[v].left;
-    coefficients[n++] = co;
+    f.mBank->CopyVoice(f.mVoice, pass, v);
   }
-  const bool avx2 = voices[0].filter->mAvx2;
-  const auto run = [&](auto withFeedback)
-  {
-    const auto laneTick = [&](const LadderCoefficients& co, VX_LadderState& s, float x)
-    { return tick(withFeedback, co, s, x); };
-    // The narrowest lane set that holds them all: one voice costs one vector's worth.
-    if (n <= 4)
-      RunLadderLanes<4>(n, states, coefficients, blocks, false, laneTick);
-    else if (n <= 8)
-      RunLadderLanes<8>(n, states, coefficients, blocks, avx2, laneTick);
-    else
-      RunLadderLanes<kMaxChains>(n, states, coefficients, blocks, avx2, laneTick);
-  };
-  if (feedback)
-    run(std::true_type());
-  else
-    run(std::false_type());
 }
 
 void VX_FilterBase::ProcessBlock(const float* in, float* out)

@@ -36,6 +36,38 @@ struct VX_LadderState
 };
 
 /**
+ * The ladder states and coefficients of up to kVoices filters of one type, lane-major: the pass
+ * that filters every voice runs the recursions straight from these arrays, one lane per channel,
+ * so nothing is gathered or scattered per sample but the samples themselves. Voice v's channel B
+ * (the mono channel) is lane v, its channel A lane kVoices + v. A filter keeps its state and
+ * coefficients in the bank it is attached to (at first a bank of its own).
+ */
+struct VX_LadderBank
+{
+  static constexpr int kVoices = 8;
+  static constexpr int kLanes = 2 * kVoices;
+  static constexpr int kBlockSize = 4;
+
+  VX_LadderBank();
+  /** Both channels of voice lane from's place in bank source to voice lane to here. */
+  void CopyVoice(int to, const VX_LadderBank& source, int from);
+
+  alignas(32) float s1[kLanes];
+  alignas(32) float s2[kLanes];
+  alignas(32) float s3[kLanes];
+  alignas(32) float s4[kLanes];
+  alignas(32) float z[kLanes]; // LP1's saturated third stage
+  alignas(32) float g[kLanes]; // one-pole coefficient
+  alignas(32) float k[kLanes]; // feedback gain
+  // LP1's saturation curve u·(u² + 27) / (c·u² + 27), whose c follows the resonance, with the
+  // 1 / c and 27·(c - 1) its evaluation uses, worked out once per change instead of per sample.
+  alignas(32) float curve[kLanes];
+  alignas(32) float inverse[kLanes];
+  alignas(32) float excess[kLanes];
+  alignas(32) float x[kLanes][kBlockSize]; // per lane, the block being filtered
+};
+
+/**
  * Drive settings shared by all voices' LP2 filters of one engine. The engine brings it up to date
  * through any LP2 filter's UpdateDrive before the voices render.
  */
@@ -75,7 +107,7 @@ public:
     float* left;
     float* right;
   };
-  static constexpr int kMaxVoices = 8;
+  static constexpr int kMaxVoices = VX_LadderBank::kVoices;
 
   /**
    * Filters the blocks of up to kMaxVoices voices whose filters all have this object's type, in
@@ -98,6 +130,15 @@ public:
    *  VX_CpuHasAvx2() holds; both paths give the same bits. */
   void UseAvx2(bool on) { mAvx2 = on; }
 
+  /** The bank's block of channel A (left in stereo) and of channel B (the mono channel, right in
+   *  stereo): a voice that mixes into them spares the filter pass copying its samples. */
+  float* BlockA() { return mBank->x[VX_LadderBank::kVoices + mVoice]; }
+  float* BlockB() { return mBank->x[mVoice]; }
+
+  /** Moves this filter's state and coefficients into bank, as voice lane voice there; the
+   *  voice manager's filters of one type share one bank. */
+  void AttachToBank(VX_LadderBank& bank, int voice);
+
 protected:
   explicit VX_FilterBase(VX_ResonanceShape shape);
 
@@ -111,18 +152,6 @@ protected:
   /** Rebuilds what a subclass derives from the sample rate (LP2's post-filter tables). */
   virtual void OnSampleRateChanged() {}
 
-  // Coefficients from SetParams, shared by both channels.
-  float mG = 0.0f; // one-pole coefficient
-  float mK = 0.0f; // feedback gain
-  // LP1's saturation curve u·(u² + 27) / (c·u² + 27), whose c follows the resonance, with the
-  // 1 / c and 27·(c - 1) its evaluation uses, worked out once per change instead of per sample.
-  float mCurve = 1.5f;
-  float mCurveInverse = 1.0f / 1.5f;
-  float mCurveExcess = 27.0f * (1.5f - 1.0f);
-  // Channel state; the mono path runs on channel B, so a change between mono and stereo
-  // processing continues channel B without a step.
-  VX_LadderState mState[2];
-
 private:
   void BuildTables();
 
@@ -131,6 +160,11 @@ private:
   float mCachedResonance = -1.0f;
   float mSampleRate = 0.0f;
   bool mAvx2 = false;
+  // Both channels' state and the coefficients from SetParams; the mono path runs on channel B,
+  // so a change between mono and stereo processing continues channel B without a step.
+  VX_LadderBank mOwnBank;
+  VX_LadderBank* mBank = &mOwnBank;
+  int mVoice = 0;                          // voice lane in the bank
   float mCoefficientTable[kTableSize + 1]; // G: one-pole coefficient per note
   float mLimitTable[kTableSize + 1];       // R: largest r per note
 };

@@ -58,7 +58,7 @@ void VX_Envelope::Trigger(float peak, bool resetLevel)
   mStage = mLevel > peak ? kSettle : kAttack;
 }
 
-float VX_Envelope::Process()
+float VX_Envelope::ProcessOtherStage()
 {
   switch (mStage)
   {
@@ -71,7 +71,7 @@ float VX_Envelope::Process()
     }
     break;
   case kDecay:
-    mLevel += (mSustainTarget - mLevel) * mDecayCoefficient;
+    Decay();
     break;
   case kRelease:
     mLevel -= mLevel * mReleaseCoefficient;
@@ -98,12 +98,6 @@ void VX_Envelope::RestartRamp()
   mLevel = 0.0f;
   UpdateAttackIncrement();
   mStage = kAttack;
-}
-
-float VX_Envelope::AdvanceRamp()
-{
-  mLevel = std::min(mLevel + mAttackIncrement, mPeak);
-  return mLevel;
 }
 
 float VX_Envelope::AdvanceRamp(int samples)

@@ -2,6 +2,7 @@
 // ADSR envelope: linear attack, exponential decay toward the sustain level and exponential
 // release. The LFO delay ramps use the same record as a plain linear ramp to a peak of 0.5.
 
+#include <algorithm>
 #include <cstdint>
 
 class VX_Envelope
@@ -37,7 +38,13 @@ public:
     mLevel = 0.0f;
   }
   /** Advances one sample and returns the level. */
-  float Process();
+  float Process()
+  {
+    // Inline for the decay and sustain stage, where a held note spends nearly all its samples.
+    if (mStage != kDecay) return ProcessOtherStage();
+    Decay();
+    return mLevel;
+  }
 
   // As an LFO delay ramp: rises linearly from 0 to 0.5 over the attack time.
   void RestartRamp();
@@ -48,7 +55,11 @@ public:
     mLevel = 0.0f;
     mStage = kIdle;
   }
-  float AdvanceRamp();
+  float AdvanceRamp()
+  {
+    mLevel = std::min(mLevel + mAttackIncrement, mPeak);
+    return mLevel;
+  }
   /** AdvanceRamp samples times; a ramp at its peak stays there, which costs nothing. */
   float AdvanceRamp(int samples);
 
@@ -59,6 +70,8 @@ public:
 
 private:
   void UpdateAttackIncrement();
+  float ProcessOtherStage();
+  void Decay() { mLevel += (mSustainTarget - mLevel) * mDecayCoefficient; }
 
   float mPeak = 1.0f;
   float mLevel = 0.0f;

@@ -7,6 +7,7 @@ void VX_OscSlot::Init(std::initializer_list<VX_BlepOsc*> types, VX_BlepOsc* off)
     mTypes[mNumTypes++] = osc;
   mOff = off;
   mActive = mTypes[0];
+  mActiveTakesParam = mActive->TakesParam();
 }
 
 void VX_OscSlot::Install(VX_BlepOsc& next, float param)
@@ -31,6 +32,7 @@ void VX_OscSlot::Install(VX_BlepOsc& next, float param)
   }
   next.InvalidatePitchCaches();
   mActive = &next;
+  mActiveTakesParam = next.TakesParam();
 }
 
 void VX_OscSlot::SelectType(int type, float param)

@@ -25,6 +25,14 @@ public:
   VX_BlepOsc& Active() { return *mActive; }
   const VX_BlepOsc& Active() const { return *mActive; }
   int Type() const { return mType; }
+  /** The waveform parameter for the oscillator in use, every sample: a waveform without one
+   *  costs no call. */
+  void SetParam(float param)
+  {
+    if (mActiveTakesParam) mActive->SetParam(param);
+  }
+  /** Whether the place runs the silent oscillator, whose output is all zeros. */
+  bool IsSilent() const { return mActive == mOff; }
   /** Every object of the place, the silent one last. */
   template <class F>
   void ForEach(F f)
@@ -44,6 +52,7 @@ private:
   int mNumTypes = 0;
   VX_BlepOsc* mOff = nullptr;
   VX_BlepOsc* mActive = nullptr;
+  bool mActiveTakesParam = false;
   int mType = 0;
 };
 

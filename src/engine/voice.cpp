@@ -15,6 +15,19 @@ void VX_Voice::Init(const VX_ParamSlot* slots, const VX_EngineSettings* settings
   mFilterLP2.SetDriveRecord(drive);
 }
 
+void VX_Voice::AttachFilterBanks(std::array<VX_LadderBank, kNumFilterTypes>& banks, int voice)
+{
+  for (int type = 0; type < kNumFilterTypes; ++type)
+    mFilters[type]->AttachToBank(banks[type], voice);
+  BindMixBlocks();
+}
+
+void VX_Voice::BindMixBlocks()
+{
+  mMixA = ActiveFilter().BlockA();
+  mMixB = ActiveFilter().BlockB();
+}
+
 float VX_Voice::Target(int index) const
 {
   return mSlots[index].target;
@@ -44,6 +57,7 @@ void VX_Voice::SetSampleRate(float rate)
   mAmpEnv.SetSampleRate(rate);
   mFilterEnv.SetSampleRate(rate);
   mLfo1Ramp.SetSampleRate(rate);
+  PayLfo1Ticks();
   mLfo1.SetSampleRate(rate);
   for (VX_Drift& drift : mDrift)
     drift.SetSampleRate(rate);
@@ -113,7 +127,11 @@ void VX_Voice::Trigger(bool resetLevels)
   mFilterEnv.Trigger(1.0f - b + b * mVelocity, resetLevels);
   mLfo1Ramp.RestartRamp();
   RestartOscillators(!mSettings->oscRestart);
-  if (mSettings->lfo1Restart) mLfo1.Selected().Restart();
+  if (mSettings->lfo1Restart)
+  {
+    PayLfo1Ticks();
+    mLfo1.Selected().Restart();
+  }
 }
 
 void VX_Voice::RetriggerForStep(float transposition)
@@ -183,11 +201,13 @@ void VX_Voice::SetVoiceParameter(int index, float raw, float target)
   case kFilterType:
     mFilterType = std::clamp(static_cast<int>(raw), 0, static_cast<int>(mFilters.size()) - 1);
     ActiveFilter().ClearState();
+    BindMixBlocks();
     break;
   case kFilterDriveActive:
     ActiveFilter().ClearState();
     break;
   case kLfo1Type:
+    PayLfo1Ticks();
     mLfo1.Select(static_cast<int>(raw));
     break;
   case kDrift:
@@ -225,6 +245,7 @@ void VX_Voice::Reset()
   mAmpEnv.SetIdle();
   mFilterEnv.SetIdle();
   mLfo1Ramp.RestartRamp();
+  PayLfo1Ticks();
   mLfo1.RestartAll();
   mFadeCounter = mFadeLength + 1;
   for (auto& tail : mTail)
@@ -252,15 +273,20 @@ void VX_Voice::UpdateDrift(float amount)
 void VX_Voice::UpdateSources()
 {
   const VX_EngineSettings& s = *mSettings;
-  VX_BlepOsc& lfo = mLfo1.Selected();
-  lfo.SetFrequency(Target(kSlotLfo1Rate));
+  const float rate = Target(kSlotLfo1Rate);
   const float ramp = mLfo1Ramp.AdvanceRamp(); // 0 .. 0.5
-  // Unread, LFO1 only moves on, so that a route reading it later gets the same samples.
   float lfo1 = 0.0f;
   if (s.lfo1Heard)
+  {
+    PayLfo1Ticks();
+    VX_BlepOsc& lfo = mLfo1.Selected();
+    lfo.SetFrequency(rate);
     lfo1 = ramp * lfo.TickPoly();
+  }
   else
-    lfo.TickUnheard(1);
+  {
+    OweLfo1Tick(rate);
+  }
   const float lfo2 = Target(kSlotLfo2Output);
   float* src = mSources.data();
   src[kSourceNone] = 0.0f;
@@ -293,6 +319,28 @@ void VX_Voice::UpdateSources()
   // The filter envelope always acts through "Filter Envelope", whatever the source.
   mFilterMod = src[s.filterModSource] * Current(kFilterMod) +
                Current(kFilterEnvelope) * src[kSourceFilterEnvelope];
+}
+
+void VX_Voice::OweLfo1Tick(float rate)
+{
+  // Unread, LFO1 only moves on, so that a route reading it later gets the same samples. Ticks
+  // at one rate are owed and paid in one call: a sine steps its phase once for all of them.
+  // A NaN rate never equals the one owed at and is paid at once, as before.
+  if (rate != mLfo1OwedRate)
+  {
+    PayLfo1Ticks();
+    mLfo1.Selected().SetFrequency(rate);
+    mLfo1OwedRate = rate;
+  }
+  if (++mLfo1Owed == kMaxOwedLfoTicks) PayLfo1Ticks();
+}
+
+void VX_Voice::PayLfo1Ticks()
+{
+  if (mLfo1Owed > 0) mLfo1.Selected().TickUnheard(mLfo1Owed);
+  mLfo1Owed = 0;
+  // The next owed tick tunes the LFO again: it may be another one, or one that forgot its rate.
+  mLfo1OwedRate = std::numeric_limits<float>::quiet_NaN();
 }
 
 void VX_Voice::UpdateControls()
@@ -357,9 +405,9 @@ void VX_Voice::SetOscillatorPitches()
   VX_BlepOsc& osc2 = mOsc2.Active();
   // The sync types read the pitch just set, so each parameter follows its pitch.
   osc1.SetTablePitch(mPitches[kOsc1]);
-  osc1.SetParam(mOsc1Param);
+  mOsc1.SetParam(mOsc1Param);
   osc2.SetTablePitch(mPitches[kOsc2]);
-  osc2.SetParam(mOsc2Param);
+  mOsc2.SetParam(mOsc2Param);
   mSub.Active().SetTablePitch(mPitches[kSub]);
 }
 
@@ -368,9 +416,9 @@ void VX_Voice::SetLanePitches(int laneCount)
   VX_BlepOsc& osc1 = mOsc1.Active();
   VX_BlepOsc& osc2 = mOsc2.Active();
   osc1.SetPitchLanes(mPitches[kOsc1], laneCount, mDetune);
-  osc1.SetParam(mOsc1Param);
+  mOsc1.SetParam(mOsc1Param);
   osc2.SetPitchLanes(mPitches[kOsc2], laneCount, mDetune);
-  osc2.SetParam(mOsc2Param);
+  mOsc2.SetParam(mOsc2Param);
   mSub.Active().SetPitchLanes(mPitches[kSub], laneCount, mDetune);
 }
 
@@ -396,6 +444,15 @@ void VX_Voice::MixMono(float noise, float* __restrict out)
   const float* __restrict sub = mSub.Active().Output();
   // The ring product takes osc2 without its parameter offset (the pulse's zero-mean shift).
   const float p2 = mOsc2.Active().Param();
+  // Osc2 and the sub silent and no ring product: their terms are zeros, whose signs are all
+  // they could change, and the filter adds its input offset to every sample before anything
+  // else, which makes -0 and +0 the same.
+  if (mOsc2.IsSilent() && mSub.IsSilent() && mLevelRing == 0.0f)
+  {
+    for (int j = 0; j < kBlock; ++j)
+      out[j] = mLevelOsc1 * o1[j] + noise;
+    return;
+  }
   for (int j = 0; j < kBlock; ++j)
     out[j] = mLevelOsc1 * o1[j] + mLevelOsc2 * o2[j] + mLevelSub * sub[j] -
              mLevelRing * (o2[j] - p2) * o1[j] + noise;
@@ -408,11 +465,11 @@ void VX_Voice::MixLanes(int laneCount, float noiseLeft, float noiseRight, float*
   const float* __restrict o2 = mOsc2.Active().Output();
   const float* __restrict sub = mSub.Active().Output();
   const float p2 = mOsc2.Active().Param();
-  // Even lanes go right, odd lanes left.
+  // Even lanes go right (side 0), odd lanes left (side 1), each side summed in lane order. Taken
+  // in pairs, every side is known where it is added, and the sample loops become vector work.
   float sum1[2][kBlock] = {}, sum2[2][kBlock] = {}, sumSub[2][kBlock] = {}, ring[2][kBlock] = {};
-  for (int lane = 0; lane < laneCount; ++lane)
+  const auto add = [&](int side, int lane)
   {
-    const int side = lane & 1; // 0 right, 1 left
     const int base = lane * kBlock;
     for (int j = 0; j < kBlock; ++j)
     {
@@ -421,13 +478,23 @@ void VX_Voice::MixLanes(int laneCount, float noiseLeft, float noiseRight, float*
       sumSub[side][j] += sub[base + j];
       ring[side][j] += (o2[base + j] - p2) * o1[base + j];
     }
+  };
+  int lane = 0;
+  for (; lane + 1 < laneCount; lane += 2)
+  {
+    add(0, lane);
+    add(1, lane + 1);
   }
-  float* const outs[2] = {right, left};
-  const float noise[2] = {noiseRight, noiseLeft};
-  for (int side = 0; side < 2; ++side)
+  if (lane < laneCount) add(0, lane);
+  const float l1 = mLevelOsc1, l2 = mLevelOsc2, lSub = mLevelSub, lRing = mLevelRing;
+  const auto mix = [&](int side, float noise, float* __restrict out)
+  {
     for (int j = 0; j < kBlock; ++j)
-      outs[side][j] = mLevelOsc1 * sum1[side][j] + mLevelOsc2 * sum2[side][j] +
-                      mLevelSub * sumSub[side][j] - mLevelRing * ring[side][j] + noise[side];
+      out[j] = l1 * sum1[side][j] + l2 * sum2[side][j] + lSub * sumSub[side][j] -
+               lRing * ring[side][j] + noise;
+  };
+  mix(0, noiseRight, right);
+  mix(1, noiseLeft, left);
 }
 
 void VX_Voice::CrossFade(float* __restrict block, float* __restrict tail, int& index)
@@ -446,10 +513,10 @@ void VX_Voice::RenderMono()
   UpdateControls();
   SetOscillatorPitches();
   RenderOscillators(1);
-  MixMono(mNoise.Next() * mLevelNoise, mMixLeft);
+  MixMono(mNoise.Next() * mLevelNoise, mMixB);
   if (mFadeCounter < mFadeLength)
   {
-    CrossFade(mMixLeft, mTail[0], mTailIndex);
+    CrossFade(mMixB, mTail[0], mTailIndex);
     mFadeCounter += kBlock;
   }
 }
@@ -462,12 +529,12 @@ void VX_Voice::RenderUnison()
   RenderOscillators(lanes);
   const float noiseLeft = mNoise.Next() * mLevelNoise;
   const float noiseRight = mNoise.Next() * mLevelNoise;
-  MixLanes(lanes, noiseLeft, noiseRight, mMixLeft, mMixRight);
+  MixLanes(lanes, noiseLeft, noiseRight, mMixA, mMixB);
   if (mFadeCounter < mFadeLength)
   {
     int index = mTailIndex;
-    CrossFade(mMixLeft, mTail[0], index);
-    CrossFade(mMixRight, mTail[1], mTailIndex);
+    CrossFade(mMixA, mTail[0], index);
+    CrossFade(mMixB, mTail[1], mTailIndex);
     mFadeCounter += kBlock;
   }
 }
@@ -479,16 +546,19 @@ VX_FilterBase::VoiceBlock VX_Voice::RenderUnfiltered()
     RenderMono();
   else
     RenderUnison();
-  return {&ActiveFilter(), mMixLeft, mMixRight};
+  // The mono mix is the filter's channel B.
+  if (mSettings->unisonCount == 1) return {&ActiveFilter(), mMixB, nullptr};
+  return {&ActiveFilter(), mMixA, mMixB};
 }
 
 void VX_Voice::AddFiltered(float* __restrict mixLeft, float* __restrict mixRight)
 {
   const float amp = mSources[kSourceAmpEnvelope];
-  const float* right = mSettings->unisonCount == 1 ? mMixLeft : mMixRight;
+  const float* const right = mMixB;
+  const float* const left = mSettings->unisonCount == 1 ? mMixB : mMixA;
   for (int j = 0; j < kBlock; ++j)
   {
-    mixLeft[j] += mMixLeft[j] * amp;
+    mixLeft[j] += left[j] * amp;
     mixRight[j] += right[j] * amp;
   }
   mLastAmplitude = amp;

@@ -13,6 +13,7 @@
 #include "engine/osc_slot.h"
 
 #include <array>
+#include <limits>
 
 struct VX_EngineSettings;
 struct VX_ParamSlot;
@@ -51,7 +52,12 @@ public:
   VX_Voice(const VX_Voice&) = delete;
   VX_Voice& operator=(const VX_Voice&) = delete;
 
+  static constexpr int kNumFilterTypes = 3;
+
   void Init(const VX_ParamSlot* slots, const VX_EngineSettings* settings, VX_FilterDrive& drive);
+  /** Puts the voice's filters into the banks the voices share (one per type), as voice lane
+   *  voice, so that one pass filters every voice without gathering their states. */
+  void AttachFilterBanks(std::array<VX_LadderBank, kNumFilterTypes>& banks, int voice);
   void SetSampleRate(float rate);
 
   /** Starts note (pitchTo: the note for oscillators not following the arpeggiator, -1 = note). */
@@ -71,7 +77,8 @@ public:
   void Reset();
 
   // One host sample, in three steps so that the voice manager can filter all voices in one pass:
-  /** Modulation, oscillators, mixer and de-click fade; returns the block(s) for the filter. */
+  /** Modulation, oscillators, mixer and de-click fade, mixed straight into the active filter's
+   *  block(s) in its bank; returns them for the filter. */
   VX_FilterBase::VoiceBlock RenderUnfiltered();
   /** Adds the filtered block(s) times the amplitude envelope into the four-sample mix buffers
    *  (both buffers when unison is off). */
@@ -98,8 +105,12 @@ private:
   /** The waveform parameter the oscillator plays with now. */
   float OscParam(EOscillator which) const;
   VX_FilterBase& ActiveFilter() { return *mFilters[mFilterType]; }
+  void BindMixBlocks();
 
   void UpdateSources();
+  void OweLfo1Tick(float rate);
+  /** Advances LFO1 by the ticks owed to it; before anything else touches it. */
+  void PayLfo1Ticks();
   void UpdateControls();
   void SetOscillatorPitches();
   void SetLanePitches(int laneCount);
@@ -141,6 +152,11 @@ private:
   float mOsc2PitchMod = 0.0f, mOsc2ParamMod = 0.0f;
   float mFilterMod = 0.0f;
   VX_LfoSet mLfo1;
+  // Unheard LFO1 ticks not yet made, at rate mLfo1OwedRate; a waveform without a shortcut makes
+  // them one by one, so they are paid before they add up to a noticeable burst.
+  static constexpr int kMaxOwedLfoTicks = 1024;
+  int mLfo1Owed = 0;
+  float mLfo1OwedRate = std::numeric_limits<float>::quiet_NaN();
   VX_Drift mDrift[3]; // osc1 and sub pitch, osc2 pitch, cutoff
 
   // Oscillator inputs, refreshed every sample.
@@ -162,7 +178,7 @@ private:
   VX_Filter18dBLP_Smooth mFilterLP1;
   VX_Filter18dBLP_Raw mFilterLP2;
   VX_Filter18dBBP_Smooth mFilterBP;
-  std::array<VX_FilterBase*, 3> mFilters{&mFilterLP1, &mFilterLP2, &mFilterBP};
+  std::array<VX_FilterBase*, kNumFilterTypes> mFilters{&mFilterLP1, &mFilterLP2, &mFilterBP};
   int mFilterType = 0;
 
   VX_AddXorRandom mNoise;
@@ -173,6 +189,7 @@ private:
   int mFadeCounter = 21;
   int mFadeLength = 20;
 
-  alignas(16) float mMixLeft[kBlock] = {};
-  alignas(16) float mMixRight[kBlock] = {};
+  // The active filter's blocks in its bank, which the mix goes into: channels A and B.
+  float* mMixA = mFilterLP1.BlockA();
+  float* mMixB = mFilterLP1.BlockB();
 };

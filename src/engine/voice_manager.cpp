@@ -10,8 +10,11 @@ void VX_VoiceManager::Init(VX_ParamSlot* slots, VX_EngineSettings* settings)
 {
   mSlots = slots;
   mSettings = settings;
-  for (VX_Voice& voice : mVoices)
-    voice.Init(slots, settings, mDrive);
+  for (int v = 0; v < kNumVoices; ++v)
+  {
+    mVoices[v].Init(slots, settings, mDrive);
+    mVoices[v].AttachFilterBanks(mFilterBanks, v);
+  }
 }
 
 void VX_VoiceManager::SetSampleRate(float rate)
