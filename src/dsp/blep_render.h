@@ -9,9 +9,11 @@
 //        discontinuity as Step(f, height) or Ramp(f, slope change per sample), where f in [0, 1)
 //        is the fraction of the sample elapsed since it happened.
 //
-// The lane loops keep one lane's state in locals for its four samples. They do not vectorise
-// across lanes: every waveform's wrap is a data-dependent loop (several wraps can fall into one
-// sample). The wrap branch is taken about once per period and is well predicted.
+// The lane loops keep one lane's state in locals for its four samples, unrolled: left as a loop
+// (the wrap loop inside keeps the compiler from unrolling it), its counter, compare and branch
+// cost about a third of a sample that does not wrap. They do not vectorise across lanes: every
+// waveform's wrap is a data-dependent loop (several wraps can fall into one sample). The wrap
+// branch is taken about once per period and is well predicted.
 
 #include "dsp/blep_osc.h"
 
@@ -116,6 +118,7 @@ void VX_BlepOsc::RenderMainPolyWith(const Rule& rule)
   VX_OscPhase s = MainPhase();
   float pending = mLanes.correction[0][0];
   float* __restrict out = mOutput;
+#pragma GCC unroll 4
   for (int t = 0; t < kBlockSize; ++t)
     out[t] = PolySample(rule, s, pending);
   mLanes.correction[0][0] = pending;
@@ -129,6 +132,7 @@ void VX_BlepOsc::RenderMainTableWith(const Rule& rule)
   int ringPos = mLanes.correctionPos[0];
   int delayPos = mLanes.delayPos[0];
   float* __restrict out = mOutput;
+#pragma GCC unroll 4
   for (int t = 0; t < kBlockSize; ++t)
     out[t] = TableSample(rule, s, mLanes.correction[0], mLanes.delay[0], ringPos, delayPos);
   mLanes.correctionPos[0] = ringPos;
@@ -145,6 +149,7 @@ void VX_BlepOsc::RenderLanesPolyWith(const Rule& rule, int laneCount)
     VX_OscPhase s = LanePhase(lane);
     float pending = mLanes.correction[lane][0];
     float* __restrict out = mOutput + lane * kBlockSize;
+#pragma GCC unroll 4
     for (int t = 0; t < kBlockSize; ++t)
       out[t] = PolySample(rule, s, pending);
     mLanes.correction[lane][0] = pending;
@@ -162,6 +167,7 @@ void VX_BlepOsc::RenderLanesTableWith(const Rule& rule, int laneCount)
     int ringPos = mLanes.correctionPos[lane];
     int delayPos = mLanes.delayPos[lane];
     float* __restrict out = mOutput + lane * kBlockSize;
+#pragma GCC unroll 4
     for (int t = 0; t < kBlockSize; ++t)
       out[t] = TableSample(rule, s, mLanes.correction[lane], mLanes.delay[lane], ringPos, delayPos);
     mLanes.correctionPos[lane] = ringPos;
