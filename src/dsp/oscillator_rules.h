@@ -4,6 +4,9 @@
 //
 // inc = increment, inc2 = second (slave) increment; f is the fraction of the sample elapsed
 // since a discontinuity.
+//
+// Every wrap loop is marked unlikely: a wrap comes once a period, and so told the compiler keeps
+// the render loops' ring positions in registers for the samples without one.
 
 #include "dsp/blep_osc.h"
 #include "dsp/phase_wrap.h"
@@ -24,13 +27,14 @@ struct VX_TriRule
     s.value += s.increment * s.direction;
     s.phase += s.increment;
     for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
-    {
-      s.phase -= 1.0f;
-      s.direction = -s.direction;
-      s.value = TriangleLevel(s.phase, s.direction);
-      const float corner = s.direction < 0.0f ? -4.0f * s.increment : 4.0f * s.increment;
-      c.Ramp(s.phase / s.increment, corner);
-    }
+      [[unlikely]]
+      {
+        s.phase -= 1.0f;
+        s.direction = -s.direction;
+        s.value = TriangleLevel(s.phase, s.direction);
+        const float corner = s.direction < 0.0f ? -4.0f * s.increment : 4.0f * s.increment;
+        c.Ramp(s.phase / s.increment, corner);
+      }
   }
 };
 
@@ -43,10 +47,11 @@ struct VX_SawRule
   {
     s.phase += s.increment;
     for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
-    {
-      s.phase -= 2.0f;
-      c.Step((s.phase + 1.0f) / s.increment, -2.0f);
-    }
+      [[unlikely]]
+      {
+        s.phase -= 2.0f;
+        c.Step((s.phase + 1.0f) / s.increment, -2.0f);
+      }
   }
 };
 
@@ -61,21 +66,22 @@ struct VX_PulseRule
   {
     s.phase += s.increment;
     for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
-    {
-      s.direction = -s.direction;
-      s.phase -= 1.0f;
-      const float f = s.phase / s.increment;
-      if (s.direction < 0.0f)
+      [[unlikely]]
       {
-        c.Step(f, -2.0f);
-        s.phase -= w;
+        s.direction = -s.direction;
+        s.phase -= 1.0f;
+        const float f = s.phase / s.increment;
+        if (s.direction < 0.0f)
+        {
+          c.Step(f, -2.0f);
+          s.phase -= w;
+        }
+        else
+        {
+          c.Step(f, 2.0f);
+          s.phase += w;
+        }
       }
-      else
-      {
-        c.Step(f, 2.0f);
-        s.phase += w;
-      }
-    }
   }
 };
 
@@ -95,26 +101,27 @@ struct VX_PulseSyncRule
   static void Wrap(VX_OscPhase& s, C& c)
   {
     for (int k = 0; k < kMaxWrapsPerSample && (s.value >= 1.0f || s.phase >= 1.0f); ++k)
-    {
-      const float fs = (s.value - 1.0f) / s.secondIncrement;
-      const float fm = (s.phase - 1.0f) / s.increment;
-      if (fs >= fm) // the slave crossed first (ties included)
+      [[unlikely]]
       {
-        s.value -= 1.0f;
-        s.direction = -s.direction;
-        c.Step(fs, s.direction < 0.0f ? -2.0f : 2.0f);
-      }
-      else
-      {
-        s.phase -= 1.0f;
-        s.value = s.secondIncrement * s.phase / s.increment; // slave restarts, time since
-        if (s.direction > 0.0f)
+        const float fs = (s.value - 1.0f) / s.secondIncrement;
+        const float fm = (s.phase - 1.0f) / s.increment;
+        if (fs >= fm) // the slave crossed first (ties included)
         {
-          s.direction = -1.0f;
-          c.Step(fm, -2.0f);
+          s.value -= 1.0f;
+          s.direction = -s.direction;
+          c.Step(fs, s.direction < 0.0f ? -2.0f : 2.0f);
+        }
+        else
+        {
+          s.phase -= 1.0f;
+          s.value = s.secondIncrement * s.phase / s.increment; // slave restarts, time since
+          if (s.direction > 0.0f)
+          {
+            s.direction = -1.0f;
+            c.Step(fm, -2.0f);
+          }
         }
       }
-    }
   }
 };
 
@@ -134,22 +141,23 @@ struct VX_SawSyncRule
   static void Wrap(VX_OscPhase& s, C& c)
   {
     for (int k = 0; k < kMaxWrapsPerSample && (s.value >= 1.0f || s.phase >= 2.0f); ++k)
-    {
-      const float fs = (s.value - 1.0f) / s.secondIncrement;
-      const float fm = (s.phase - 2.0f) / s.increment;
-      if (fs >= fm)
+      [[unlikely]]
       {
-        s.value -= 2.0f;
-        c.Step(fs, -2.0f);
+        const float fs = (s.value - 1.0f) / s.secondIncrement;
+        const float fm = (s.phase - 2.0f) / s.increment;
+        if (fs >= fm)
+        {
+          s.value -= 2.0f;
+          c.Step(fs, -2.0f);
+        }
+        else
+        {
+          s.phase -= 2.0f;
+          const float restart = s.secondIncrement * s.phase / s.increment; // level 0 + time since
+          c.Step(fm, restart - s.value);
+          s.value = restart;
+        }
       }
-      else
-      {
-        s.phase -= 2.0f;
-        const float restart = s.secondIncrement * s.phase / s.increment; // level 0 + time since
-        c.Step(fm, restart - s.value);
-        s.value = restart;
-      }
-    }
   }
 };
 
@@ -165,21 +173,22 @@ struct VX_VariableRule
     s.value += s.increment;
     s.phase += s.increment;
     for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
-    {
-      s.direction = -s.direction;
-      s.phase -= 1.0f;
-      const float f = s.phase / s.increment;
-      if (s.direction < 0.0f)
+      [[unlikely]]
       {
-        c.Step(f, -2.0f); // ramp and square fall together
-        s.value = s.phase - 1.0f;
+        s.direction = -s.direction;
+        s.phase -= 1.0f;
+        const float f = s.phase / s.increment;
+        if (s.direction < 0.0f)
+        {
+          c.Step(f, -2.0f); // ramp and square fall together
+          s.value = s.phase - 1.0f;
+        }
+        else
+        {
+          c.Step(f, 2.0f * w); // only the square rises
+          s.value = s.phase;
+        }
       }
-      else
-      {
-        c.Step(f, 2.0f * w); // only the square rises
-        s.value = s.phase;
-      }
-    }
   }
 };
 
@@ -193,10 +202,11 @@ struct VX_SawUnipolarRule
   {
     s.phase += s.increment;
     for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 2.0f; ++k)
-    {
-      s.phase -= 2.0f;
-      c.Step(s.phase / s.increment, -2.0f);
-    }
+      [[unlikely]]
+      {
+        s.phase -= 2.0f;
+        c.Step(s.phase / s.increment, -2.0f);
+      }
   }
 };
 
