@@ -59,12 +59,33 @@ void VX_BlepOsc::Reset(int typeId, float initialDirection)
 
 void VX_BlepOsc::ClearBlepState()
 {
-  for (int i = 0; i < kMaxLanes; ++i)
-  {
-    std::fill(std::begin(mLanes.correction[i]), std::end(mLanes.correction[i]), 0.0f);
-    std::fill(std::begin(mLanes.delay[i]), std::end(mLanes.delay[i]), 0.0f);
-  }
+  for (auto& slot : mLanes.correction)
+    std::fill(std::begin(slot), std::end(slot), 0.0f);
+  for (auto& slot : mLanes.delay)
+    std::fill(std::begin(slot), std::end(slot), 0.0f);
   std::fill(std::begin(mOutput), std::end(mOutput), 0.0f);
+}
+
+namespace
+{
+/** Moves one lane's column of a slot-major ring so that what was at slot from is at slot to. */
+template <int kSlots>
+void RotateColumn(float (&ring)[kSlots][VX_BlepOsc::kLaneSlots], int lane, int from, int to)
+{
+  float column[kSlots];
+  for (int k = 0; k < kSlots; ++k)
+    column[k] = ring[(from + k) & (kSlots - 1)][lane];
+  for (int k = 0; k < kSlots; ++k)
+    ring[(to + k) & (kSlots - 1)][lane] = column[k];
+}
+} // namespace
+
+void VX_BlepOsc::AlignLane(int lane)
+{
+  RotateColumn(mLanes.correction, lane, mLanes.correctionPos[lane], mLanes.correctionPos[0]);
+  RotateColumn(mLanes.delay, lane, mLanes.delayPos[lane], mLanes.delayPos[0]);
+  mLanes.correctionPos[lane] = mLanes.correctionPos[0];
+  mLanes.delayPos[lane] = mLanes.delayPos[0];
 }
 
 void VX_BlepOsc::SetSampleRate(float sampleRate)

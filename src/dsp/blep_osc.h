@@ -32,20 +32,26 @@ struct VX_OscState
 };
 static_assert(sizeof(VX_OscState) == 43 * sizeof(float));
 
-/** The working copy of one state (main or lane) that the per-sample rules advance. */
-struct VX_OscPhase
+/** The working copy of one state (main or lane) that the per-sample rules advance; the lane
+ *  renders also hold four lanes' states in one, a vector per field. */
+template <class T>
+struct VX_OscPhaseOf
 {
-  float increment;
-  float secondIncrement;
-  float phase;
-  float value;
-  float direction;
+  T increment;
+  T secondIncrement;
+  T phase;
+  T value;
+  T direction;
 };
+using VX_OscPhase = VX_OscPhaseOf<float>;
 
 class VX_BlepOsc
 {
 public:
   static constexpr int kMaxLanes = VX_OscState::kLanes;
+  /** Lanes in the per-lane arrays: two more than kMaxLanes, which never move, make the six
+   *  lanes two whole groups of four for the vector renders. */
+  static constexpr int kLaneSlots = 8;
   static constexpr int kBlockSize = 4;         // oversampled samples per host sample
   static constexpr int kPitchTableSize = 1024; // normalised pitch -4 <= x < 4, 128 per unit
   static constexpr int kCorrectionRing = kBlepTaps;
@@ -148,19 +154,21 @@ public:
       {-1 / 1.8f, -1 / 3.0f, -1 / 4.2f, 1 / 6.6f, 1 / 7.8f, 1 / 10.2f}};
 
 protected:
-  /** Per-lane arrays (structure of arrays); lane 0's rings also serve the main state. */
+  /** Per-lane arrays (structure of arrays); lane 0's rings also serve the main state. The rings
+   *  are slot-major, so one slot of four lanes is one vector; each lane keeps its own positions
+   *  (the main state moves lane 0's alone), which the vector renders first bring into line. */
   struct Lanes
   {
-    float increment[kMaxLanes];
-    float secondIncrement[kMaxLanes];
-    float phase[kMaxLanes];
-    float value[kMaxLanes];
-    float direction[kMaxLanes];
+    alignas(16) float increment[kLaneSlots];
+    alignas(16) float secondIncrement[kLaneSlots];
+    alignas(16) float phase[kLaneSlots];
+    alignas(16) float value[kLaneSlots];
+    alignas(16) float direction[kLaneSlots];
     float amplitude[kMaxLanes];
     int correctionPos[kMaxLanes];
     int delayPos[kMaxLanes];
-    alignas(16) float correction[kMaxLanes][kCorrectionRing];
-    alignas(16) float delay[kMaxLanes][kDelayRing];
+    alignas(16) float correction[kCorrectionRing][kLaneSlots];
+    alignas(16) float delay[kDelayRing][kLaneSlots];
   };
   struct Main
   {
@@ -194,8 +202,8 @@ protected:
     mLanes.direction[lane] = p.direction;
   }
 
-  // Drivers shared by every waveform: Rule supplies Naive(state) and Advance(state,
-  // corrector); see blep_render.h.
+  // Drivers shared by every waveform: Rule supplies Naive, Glide, Wraps and Wrap; see
+  // blep_render.h.
   template <class Rule>
   void RenderMainPolyWith(const Rule& rule);
   template <class Rule>
@@ -204,6 +212,21 @@ protected:
   void RenderLanesPolyWith(const Rule& rule, int laneCount);
   template <class Rule>
   void RenderLanesTableWith(const Rule& rule, int laneCount);
+  template <int kGroups, class Rule>
+  void RenderLaneGroupsTableWith(const Rule& rule);
+  template <class Rule>
+  void WrapLanes(const Rule& rule, int lanes, int ringPos);
+  /** Rotates the rings of lanes 1 to laneCount - 1 so that their positions are lane 0's: the
+   *  same contents in the same order from the position on. Inline, as a lane render calls it
+   *  every time and finds the lanes in line nearly always. */
+  void AlignLaneRings(int laneCount)
+  {
+    for (int lane = 1; lane < laneCount; ++lane)
+      if (mLanes.correctionPos[lane] != mLanes.correctionPos[0] ||
+          mLanes.delayPos[lane] != mLanes.delayPos[0]) [[unlikely]]
+        AlignLane(lane);
+  }
+  void AlignLane(int lane);
   template <class Rule>
   float TickPolyWith(const Rule& rule);
   template <class Rule>
@@ -219,7 +242,7 @@ protected:
   float mDetuneCache = 0.0f;
   float mLastOutput = 0.0f;
   Main mMain{};
-  alignas(16) float mOutput[kMaxLanes * kBlockSize] = {};
+  alignas(16) float mOutput[kLaneSlots * kBlockSize] = {};
   Lanes mLanes{};
   float mPitchTable[kPitchTableSize] = {};
 };

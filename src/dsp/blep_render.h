@@ -4,20 +4,26 @@
 // only by the files that define the rules.
 //
 // A rule is a small value type constructed from the oscillator once per call, with
-//   float Naive(const VX_OscPhase&) const      the naive output before this sample's advance,
-//   void Advance(VX_OscPhase&, Corrector&) const  the advance and its wraps, reporting each
-//        discontinuity as Step(f, height) or Ramp(f, slope change per sample), where f in [0, 1)
-//        is the fraction of the sample elapsed since it happened.
+//   T Naive(const VX_OscPhaseOf<T>&) const   the naive output before this sample's advance,
+//   void Glide(VX_OscPhaseOf<T>&) const      the advance without its wraps,
+//   auto Wraps(const VX_OscPhaseOf<T>&) const  whether a wrap is due (a lane mask for vectors),
+//   void Wrap(VX_OscPhase&, Corrector&) const  the wraps, reporting each discontinuity as
+//        Step(f, height) or Ramp(f, slope change per sample), where f in [0, 1) is the fraction
+//        of the sample elapsed since it happened;
+// T is float, or VX_Float4 for four lanes side by side.
 //
-// The lane loops keep one lane's state in locals for its four samples, unrolled: left as a loop
+// The scalar loops keep one state in locals for its four samples, unrolled: left as a loop
 // (the wrap loop inside keeps the compiler from unrolling it), its counter, compare and branch
-// cost about a third of a sample that does not wrap. They do not vectorise across lanes: every
-// waveform's wrap is a data-dependent loop (several wraps can fall into one sample). The wrap
-// branch is taken about once per period and is well predicted.
+// cost about a third of a sample that does not wrap. In "High" quality the lanes of four and six
+// voice unison run in groups of four lanes sample by sample, so the ring and delay positions are
+// stepped once per sample for all lanes; a wrap (about once per period, several can fall into
+// one sample) leaves the vectors for the scalar wrap loop of the lanes that wrapped.
 
 #include "dsp/blep_osc.h"
+#include "dsp/float4.h"
 
 #include <algorithm>
+#include <bit>
 
 /** Two-sample polynomial residuals: the sample being output and the next one. */
 struct VX_PolyCorrector
@@ -42,11 +48,11 @@ struct VX_PolyCorrector
 
 /**
  * Adds a band-limited step (kMirroredSign) or corner residual from table, at fraction f and
- * scaled by scale, into a sixteen-slot correction ring from slot pos on. Out of line and with
- * plain arguments: a discontinuity comes about once per period, and inlined into the render loops
- * the compiler prepared the sixteen slot addresses on every sample (most of a lane's cost in
- * "High" quality), while a member function would make every sample store the ring and position
- * for it.
+ * scaled by scale, into one lane's column of a sixteen-slot correction ring from slot pos on. Out
+ * of line and with plain arguments: a discontinuity comes about once per period, and inlined into
+ * the render loops the compiler prepared the sixteen slot addresses on every sample (most of a
+ * lane's cost in "High" quality), while a member function would make every sample store the ring
+ * and position for it.
  */
 template <bool kMirroredSign>
 [[gnu::noinline]] void InsertResidual(float* ring, int pos, const VX_BlepTableData& table, float f,
@@ -62,11 +68,11 @@ template <bool kMirroredSign>
     const float* e = t + k * kBlepPointsPerSample;
     const float v = e[0] + (e[1] - e[0]) * frac;
     const float s = (kMirroredSign && k >= kBlepTaps / 2) ? -scale : scale;
-    ring[(pos + k) & (kBlepTaps - 1)] += s * v;
+    ring[((pos + k) & (kBlepTaps - 1)) * VX_BlepOsc::kLaneSlots] += s * v;
   }
 }
 
-/** Sixteen-tap table residuals added into a lane's correction ring from its current slot. */
+/** Sixteen-tap table residuals added into a lane's ring column from its current slot. */
 struct VX_TableCorrector
 {
   float* ring;
@@ -88,28 +94,56 @@ struct VX_TableCorrector
 static_assert((VX_BlepOsc::kCorrectionRing & (VX_BlepOsc::kCorrectionRing - 1)) == 0);
 static_assert((VX_BlepOsc::kDelayRing & (VX_BlepOsc::kDelayRing - 1)) == 0);
 
+/** One sample's advance of a state, wraps and their corrections included. */
+template <class Rule, class C>
+inline void Advance(const Rule& rule, VX_OscPhase& s, C& c)
+{
+  rule.Glide(s);
+  rule.Wrap(s, c);
+}
+
 /** One polynomial-mode sample: output the value reached so far plus the pending correction. */
 template <class Rule>
 inline float PolySample(const Rule& rule, VX_OscPhase& s, float& pending)
 {
   VX_PolyCorrector c{rule.Naive(s) + pending, 0.0f};
-  rule.Advance(s, c);
+  Advance(rule, s, c);
   pending = c.pending;
   return c.out;
 }
 
-/** One table-mode sample: the naive value of seven samples ago plus the ring's correction. */
+/** One table-mode sample of the lane whose ring and delay columns start at ring and delay: the
+ *  naive value of seven samples ago plus the ring's correction. */
 template <class Rule>
 inline float TableSample(const Rule& rule, VX_OscPhase& s, float* __restrict ring,
                          float* __restrict delay, int& ringPos, int& delayPos)
 {
-  ring[ringPos] = 0.0f; // the slot just output becomes the furthest future slot
+  constexpr int kStride = VX_BlepOsc::kLaneSlots;
+  ring[ringPos * kStride] = 0.0f; // the slot just output becomes the furthest future slot
   ringPos = (ringPos + 1) & (VX_BlepOsc::kCorrectionRing - 1);
-  delay[delayPos] = rule.Naive(s);
+  delay[delayPos * kStride] = rule.Naive(s);
   delayPos = (delayPos + 1) & (VX_BlepOsc::kDelayRing - 1);
   VX_TableCorrector c{ring, ringPos};
-  rule.Advance(s, c);
-  return ring[ringPos] + delay[delayPos];
+  Advance(rule, s, c);
+  return ring[ringPos * kStride] + delay[delayPos * kStride];
+}
+
+/** Lanes 4 group to 4 group + 3 of the per-lane arrays as one vector state, and back. */
+template <class Lanes>
+inline VX_OscPhaseOf<VX_Float4> LoadLaneGroup(const Lanes& l, int group)
+{
+  const int at = 4 * group;
+  return {VX_Float4::Load(l.increment + at), VX_Float4::Load(l.secondIncrement + at),
+          VX_Float4::Load(l.phase + at), VX_Float4::Load(l.value + at),
+          VX_Float4::Load(l.direction + at)};
+}
+template <class Lanes>
+inline void StoreLaneGroup(const VX_OscPhaseOf<VX_Float4>& s, Lanes& l, int group)
+{
+  const int at = 4 * group;
+  s.phase.Store(l.phase + at);
+  s.value.Store(l.value + at);
+  s.direction.Store(l.direction + at);
 }
 
 template <class Rule>
@@ -134,7 +168,7 @@ void VX_BlepOsc::RenderMainTableWith(const Rule& rule)
   float* __restrict out = mOutput;
 #pragma GCC unroll 4
   for (int t = 0; t < kBlockSize; ++t)
-    out[t] = TableSample(rule, s, mLanes.correction[0], mLanes.delay[0], ringPos, delayPos);
+    out[t] = TableSample(rule, s, &mLanes.correction[0][0], &mLanes.delay[0][0], ringPos, delayPos);
   mLanes.correctionPos[0] = ringPos;
   mLanes.delayPos[0] = delayPos;
   StoreMain(s);
@@ -147,12 +181,12 @@ void VX_BlepOsc::RenderLanesPolyWith(const Rule& rule, int laneCount)
   for (int lane = 0; lane < n; ++lane)
   {
     VX_OscPhase s = LanePhase(lane);
-    float pending = mLanes.correction[lane][0];
+    float pending = mLanes.correction[0][lane];
     float* __restrict out = mOutput + lane * kBlockSize;
 #pragma GCC unroll 4
     for (int t = 0; t < kBlockSize; ++t)
       out[t] = PolySample(rule, s, pending);
-    mLanes.correction[lane][0] = pending;
+    mLanes.correction[0][lane] = pending;
     StoreLane(s, lane);
   }
 }
@@ -161,6 +195,10 @@ template <class Rule>
 void VX_BlepOsc::RenderLanesTableWith(const Rule& rule, int laneCount)
 {
   const int n = std::clamp(laneCount, 0, kMaxLanes);
+  // Whole groups of four: six lanes fill the second group up with the two that never move.
+  static_assert(kMaxLanes == 6 && kLaneSlots == 8);
+  if (n == 6) return RenderLaneGroupsTableWith<2>(rule);
+  if (n == 4) return RenderLaneGroupsTableWith<1>(rule);
   for (int lane = 0; lane < n; ++lane)
   {
     VX_OscPhase s = LanePhase(lane);
@@ -169,9 +207,82 @@ void VX_BlepOsc::RenderLanesTableWith(const Rule& rule, int laneCount)
     float* __restrict out = mOutput + lane * kBlockSize;
 #pragma GCC unroll 4
     for (int t = 0; t < kBlockSize; ++t)
-      out[t] = TableSample(rule, s, mLanes.correction[lane], mLanes.delay[lane], ringPos, delayPos);
+      out[t] = TableSample(rule, s, &mLanes.correction[0][lane], &mLanes.delay[0][lane], ringPos,
+                           delayPos);
     mLanes.correctionPos[lane] = ringPos;
     mLanes.delayPos[lane] = delayPos;
+    StoreLane(s, lane);
+  }
+}
+
+/**
+ * The table-mode render of lanes 0 to 4 kGroups - 1, four lanes to a vector, sample by sample:
+ * each vector operation rounds as the scalar one, and a lane's wraps run in the scalar loop, so
+ * every lane gets the samples of its own scalar render.
+ */
+template <int kGroups, class Rule>
+void VX_BlepOsc::RenderLaneGroupsTableWith(const Rule& rule)
+{
+  constexpr int kLanes = 4 * kGroups;
+  AlignLaneRings(std::min(kLanes, kMaxLanes));
+  VX_OscPhaseOf<VX_Float4> s[kGroups];
+  for (int g = 0; g < kGroups; ++g)
+    s[g] = LoadLaneGroup(mLanes, g);
+  int ringPos = mLanes.correctionPos[0];
+  int delayPos = mLanes.delayPos[0];
+  VX_Float4 out[kGroups][kBlockSize];
+  for (int t = 0; t < kBlockSize; ++t)
+  {
+    for (int g = 0; g < kGroups; ++g)
+      VX_Float4(0.0f).Store(&mLanes.correction[ringPos][4 * g]);
+    ringPos = (ringPos + 1) & (kCorrectionRing - 1);
+    for (int g = 0; g < kGroups; ++g)
+      rule.Naive(s[g]).Store(&mLanes.delay[delayPos][4 * g]);
+    delayPos = (delayPos + 1) & (kDelayRing - 1);
+    int wrapped = 0;
+    for (int g = 0; g < kGroups; ++g)
+    {
+      rule.Glide(s[g]);
+      wrapped |= LaneBits(rule.Wraps(s[g])) << 4 * g;
+    }
+    if (wrapped != 0) [[unlikely]]
+    {
+      for (int g = 0; g < kGroups; ++g)
+        StoreLaneGroup(s[g], mLanes, g);
+      WrapLanes(rule, wrapped, ringPos);
+      for (int g = 0; g < kGroups; ++g)
+        s[g] = LoadLaneGroup(mLanes, g);
+    }
+    for (int g = 0; g < kGroups; ++g)
+      out[g][t] = VX_Float4::Load(&mLanes.correction[ringPos][4 * g]) +
+                  VX_Float4::Load(&mLanes.delay[delayPos][4 * g]);
+  }
+  for (int g = 0; g < kGroups; ++g)
+  {
+    StoreLaneGroup(s[g], mLanes, g);
+    // Sample-major to the output's lane-major blocks.
+    _MM_TRANSPOSE4_PS(out[g][0].v, out[g][1].v, out[g][2].v, out[g][3].v);
+    for (int i = 0; i < 4; ++i)
+      out[g][i].Store(mOutput + (4 * g + i) * kBlockSize);
+  }
+  for (int lane = 0; lane < std::min(kLanes, kMaxLanes); ++lane)
+  {
+    mLanes.correctionPos[lane] = ringPos;
+    mLanes.delayPos[lane] = delayPos;
+  }
+}
+
+/** The scalar wraps of the lanes whose bits are set, at the lane render's ring position. Out of
+ *  line, so that the vector loop keeps its states and positions in registers. */
+template <class Rule>
+[[gnu::noinline]] void VX_BlepOsc::WrapLanes(const Rule& rule, int lanes, int ringPos)
+{
+  for (unsigned rest = static_cast<unsigned>(lanes); rest != 0; rest &= rest - 1)
+  {
+    const int lane = std::countr_zero(rest);
+    VX_OscPhase s = LanePhase(lane);
+    VX_TableCorrector c{&mLanes.correction[0][lane], ringPos};
+    rule.Wrap(s, c);
     StoreLane(s, lane);
   }
 }
@@ -189,8 +300,8 @@ template <class Rule>
 float VX_BlepOsc::TickTableWith(const Rule& rule)
 {
   VX_OscPhase s = MainPhase();
-  mLastOutput = TableSample(rule, s, mLanes.correction[0], mLanes.delay[0], mLanes.correctionPos[0],
-                            mLanes.delayPos[0]);
+  mLastOutput = TableSample(rule, s, &mLanes.correction[0][0], &mLanes.delay[0][0],
+                            mLanes.correctionPos[0], mLanes.delayPos[0]);
   StoreMain(s);
   return mLastOutput;
 }

@@ -5,6 +5,9 @@
 // inc = increment, inc2 = second (slave) increment; f is the fraction of the sample elapsed
 // since a discontinuity.
 //
+// A rule's wrap-free step (Glide), its output (Naive) and its wrap test (Wraps) are written once
+// for a float state and a four-lane vector state; the wrap loop (Wrap) runs on one float state.
+//
 // Every wrap loop is marked unlikely: a wrap comes once a period, and so told the compiler keeps
 // the render loops' ring positions in registers for the samples without one.
 
@@ -17,16 +20,35 @@ inline float TriangleLevel(float phase, float direction)
   return direction < 0.0f ? 1.0f - 2.0f * phase : 2.0f * phase - 1.0f;
 }
 
-struct VX_TriRule
+/** The wrap test of the waveforms whose phase wraps at kTop. */
+template <int kTop>
+struct VX_PhaseWrapsAt
+{
+  template <class T>
+  auto Wraps(const VX_OscPhaseOf<T>& s) const
+  {
+    return s.phase >= static_cast<float>(kTop);
+  }
+};
+
+struct VX_TriRule : VX_PhaseWrapsAt<1>
 {
   explicit VX_TriRule(const VX_BlepOsc&) {}
-  float Naive(const VX_OscPhase& s) const { return s.value; }
-  template <class C>
-  void Advance(VX_OscPhase& s, C& c) const
+  template <class T>
+  T Naive(const VX_OscPhaseOf<T>& s) const
+  {
+    return s.value;
+  }
+  template <class T>
+  void Glide(VX_OscPhaseOf<T>& s) const
   {
     s.value += s.increment * s.direction;
     s.phase += s.increment;
-    for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
+  }
+  template <class C>
+  void Wrap(VX_OscPhase& s, C& c) const
+  {
+    for (int k = 0; k < kMaxWrapsPerSample && Wraps(s); ++k)
       [[unlikely]]
       {
         s.phase -= 1.0f;
@@ -38,15 +60,29 @@ struct VX_TriRule
   }
 };
 
-struct VX_SawRule
+/** The glide of the waveforms whose phase alone moves. */
+template <int kTop>
+struct VX_PhaseGlide : VX_PhaseWrapsAt<kTop>
 {
-  explicit VX_SawRule(const VX_BlepOsc&) {}
-  float Naive(const VX_OscPhase& s) const { return s.phase; }
-  template <class C>
-  void Advance(VX_OscPhase& s, C& c) const
+  template <class T>
+  void Glide(VX_OscPhaseOf<T>& s) const
   {
     s.phase += s.increment;
-    for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
+  }
+};
+
+struct VX_SawRule : VX_PhaseGlide<1>
+{
+  explicit VX_SawRule(const VX_BlepOsc&) {}
+  template <class T>
+  T Naive(const VX_OscPhaseOf<T>& s) const
+  {
+    return s.phase;
+  }
+  template <class C>
+  void Wrap(VX_OscPhase& s, C& c) const
+  {
+    for (int k = 0; k < kMaxWrapsPerSample && Wraps(s); ++k)
       [[unlikely]]
       {
         s.phase -= 2.0f;
@@ -55,17 +91,20 @@ struct VX_SawRule
   }
 };
 
-struct VX_PulseRule
+struct VX_PulseRule : VX_PhaseGlide<1>
 {
   float w;
   explicit VX_PulseRule(float width) : w(width) {}
   explicit VX_PulseRule(const VX_BlepOsc& osc) : w(osc.Param()) {}
-  float Naive(const VX_OscPhase& s) const { return s.direction + w; }
-  template <class C>
-  void Advance(VX_OscPhase& s, C& c) const
+  template <class T>
+  T Naive(const VX_OscPhaseOf<T>& s) const
   {
-    s.phase += s.increment;
-    for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
+    return s.direction + w;
+  }
+  template <class C>
+  void Wrap(VX_OscPhase& s, C& c) const
+  {
+    for (int k = 0; k < kMaxWrapsPerSample && Wraps(s); ++k)
       [[unlikely]]
       {
         s.direction = -s.direction;
@@ -85,22 +124,37 @@ struct VX_PulseRule
   }
 };
 
-// Sync pulse: phase = master [0, 1), value = slave [0, 1), direction = pulse state.
-struct VX_PulseSyncRule
+/** The glide of the sync waveforms: the slave in value wraps at 1, the master in phase at
+ *  kMasterTop. */
+template <int kMasterTop>
+struct VX_SyncGlide
 {
-  explicit VX_PulseSyncRule(const VX_BlepOsc&) {}
-  float Naive(const VX_OscPhase& s) const { return s.direction; }
-  template <class C>
-  void Advance(VX_OscPhase& s, C& c) const
+  template <class T>
+  void Glide(VX_OscPhaseOf<T>& s) const
   {
     s.value += s.secondIncrement;
     s.phase += s.increment;
-    Wrap(s, c);
+  }
+  template <class T>
+  auto Wraps(const VX_OscPhaseOf<T>& s) const
+  {
+    return (s.value >= 1.0f) | (s.phase >= static_cast<float>(kMasterTop));
+  }
+};
+
+// Sync pulse: phase = master [0, 1), value = slave [0, 1), direction = pulse state.
+struct VX_PulseSyncRule : VX_SyncGlide<1>
+{
+  explicit VX_PulseSyncRule(const VX_BlepOsc&) {}
+  template <class T>
+  T Naive(const VX_OscPhaseOf<T>& s) const
+  {
+    return s.direction;
   }
   template <class C>
-  static void Wrap(VX_OscPhase& s, C& c)
+  void Wrap(VX_OscPhase& s, C& c) const
   {
-    for (int k = 0; k < kMaxWrapsPerSample && (s.value >= 1.0f || s.phase >= 1.0f); ++k)
+    for (int k = 0; k < kMaxWrapsPerSample && Wraps(s); ++k)
       [[unlikely]]
       {
         const float fs = (s.value - 1.0f) / s.secondIncrement;
@@ -126,21 +180,18 @@ struct VX_PulseSyncRule
 };
 
 // Sync saw: phase = master [0, 2), value = slave level [-1, 1).
-struct VX_SawSyncRule
+struct VX_SawSyncRule : VX_SyncGlide<2>
 {
   explicit VX_SawSyncRule(const VX_BlepOsc&) {}
-  float Naive(const VX_OscPhase& s) const { return s.value; }
-  template <class C>
-  void Advance(VX_OscPhase& s, C& c) const
+  template <class T>
+  T Naive(const VX_OscPhaseOf<T>& s) const
   {
-    s.value += s.secondIncrement;
-    s.phase += s.increment;
-    Wrap(s, c);
+    return s.value;
   }
   template <class C>
-  static void Wrap(VX_OscPhase& s, C& c)
+  void Wrap(VX_OscPhase& s, C& c) const
   {
-    for (int k = 0; k < kMaxWrapsPerSample && (s.value >= 1.0f || s.phase >= 2.0f); ++k)
+    for (int k = 0; k < kMaxWrapsPerSample && Wraps(s); ++k)
       [[unlikely]]
       {
         const float fs = (s.value - 1.0f) / s.secondIncrement;
@@ -162,17 +213,25 @@ struct VX_SawSyncRule
 };
 
 // Saw to pulse: phase = half cycle [0, 1), value = ramp, direction -1 first half, +1 second.
-struct VX_VariableRule
+struct VX_VariableRule : VX_PhaseWrapsAt<1>
 {
   float w;
   explicit VX_VariableRule(const VX_BlepOsc& osc) : w(osc.Param()) {}
-  float Naive(const VX_OscPhase& s) const { return (1.0f - w) * s.value + w * s.direction; }
-  template <class C>
-  void Advance(VX_OscPhase& s, C& c) const
+  template <class T>
+  T Naive(const VX_OscPhaseOf<T>& s) const
+  {
+    return (1.0f - w) * s.value + w * s.direction;
+  }
+  template <class T>
+  void Glide(VX_OscPhaseOf<T>& s) const
   {
     s.value += s.increment;
     s.phase += s.increment;
-    for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 1.0f; ++k)
+  }
+  template <class C>
+  void Wrap(VX_OscPhase& s, C& c) const
+  {
+    for (int k = 0; k < kMaxWrapsPerSample && Wraps(s); ++k)
       [[unlikely]]
       {
         s.direction = -s.direction;
@@ -193,15 +252,18 @@ struct VX_VariableRule
 };
 
 // Unipolar saw: the phase is the level, [0, 2).
-struct VX_SawUnipolarRule
+struct VX_SawUnipolarRule : VX_PhaseGlide<2>
 {
   explicit VX_SawUnipolarRule(const VX_BlepOsc&) {}
-  float Naive(const VX_OscPhase& s) const { return s.phase; }
-  template <class C>
-  void Advance(VX_OscPhase& s, C& c) const
+  template <class T>
+  T Naive(const VX_OscPhaseOf<T>& s) const
   {
-    s.phase += s.increment;
-    for (int k = 0; k < kMaxWrapsPerSample && s.phase >= 2.0f; ++k)
+    return s.phase;
+  }
+  template <class C>
+  void Wrap(VX_OscPhase& s, C& c) const
+  {
+    for (int k = 0; k < kMaxWrapsPerSample && Wraps(s); ++k)
       [[unlikely]]
       {
         s.phase -= 2.0f;

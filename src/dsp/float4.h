@@ -1,0 +1,46 @@
+#pragma once
+// VX_Float4: four floats in one SSE register, for loops that run four lanes side by side. Every
+// operation rounds exactly as the same scalar operation (no fused multiply-add exists in SSE),
+// so a lane computes the bits it computes alone. A float converts to four copies of itself.
+
+#include <xmmintrin.h>
+
+struct VX_Float4
+{
+  __m128 v;
+
+  VX_Float4() = default;
+  VX_Float4(__m128 x) : v(x) {}
+  VX_Float4(float x) : v(_mm_set1_ps(x)) {}
+
+  /** From and to 16-byte aligned memory. */
+  static VX_Float4 Load(const float* p) { return _mm_load_ps(p); }
+  void Store(float* p) const { _mm_store_ps(p, v); }
+};
+
+inline VX_Float4 operator+(VX_Float4 a, VX_Float4 b)
+{
+  return _mm_add_ps(a.v, b.v);
+}
+inline VX_Float4 operator*(VX_Float4 a, VX_Float4 b)
+{
+  return _mm_mul_ps(a.v, b.v);
+}
+inline VX_Float4& operator+=(VX_Float4& a, VX_Float4 b)
+{
+  return a = a + b;
+}
+/** All bits set in the lanes where a >= b holds (false for NaN, as in scalar code). */
+inline VX_Float4 operator>=(VX_Float4 a, VX_Float4 b)
+{
+  return _mm_cmpge_ps(a.v, b.v);
+}
+inline VX_Float4 operator|(VX_Float4 a, VX_Float4 b)
+{
+  return _mm_or_ps(a.v, b.v);
+}
+/** Bit i set where lane i of a comparison holds. */
+inline int LaneBits(VX_Float4 mask)
+{
+  return _mm_movemask_ps(mask.v);
+}
