@@ -161,27 +161,38 @@ struct LadderCoefficients
 constexpr int kMaxChains = 2 * VX_FilterBase::kMaxVoices;
 
 /**
- * Runs tick over one block of n independent recursions, in place. States and samples go
- * through locals, and every sample steps all recursions before the next, so the processor
- * overlaps their feedback latencies: eight voices cost little more than one.
+ * Runs tick over one block of n independent state-variable recursions, in place. States and
+ * samples go through locals held recursion by recursion (structure of arrays, padded to whole
+ * vectors with silent recursions), and every sample steps all recursions before the next: the
+ * compiler turns that step into vector work, which rounds as the scalar one does.
  */
-template <class State, class Tick>
-inline void RunChains(int n, State* const* states, float* const* blocks, Tick tick)
+template <class Tick>
+inline void RunChains(int n, VX_CutoffTable::State* const* states, float* const* blocks, Tick tick)
 {
-  State s[kMaxChains];
-  float x[kMaxChains][kN];
+  alignas(16) float lp[kMaxChains] = {};
+  alignas(16) float bp[kMaxChains] = {};
+  alignas(16) float x[kN][kMaxChains] = {};
   for (int c = 0; c < n; ++c)
   {
-    s[c] = *states[c];
-    std::copy_n(blocks[c], kN, x[c]);
+    lp[c] = states[c]->lp;
+    bp[c] = states[c]->bp;
+    for (int j = 0; j < kN; ++j)
+      x[j][c] = blocks[c][j];
   }
+  const int width = (n + 3) & ~3;
   for (int j = 0; j < kN; ++j)
-    for (int c = 0; c < n; ++c)
-      x[c][j] = tick(c, s[c], x[c][j]);
+    for (int c = 0; c < width; ++c)
+    {
+      VX_CutoffTable::State s{lp[c], bp[c]};
+      x[j][c] = tick(s, x[j][c]);
+      lp[c] = s.lp;
+      bp[c] = s.bp;
+    }
   for (int c = 0; c < n; ++c)
   {
-    *states[c] = s[c];
-    std::copy_n(x[c], kN, blocks[c]);
+    *states[c] = {lp[c], bp[c]};
+    for (int j = 0; j < kN; ++j)
+      blocks[c][j] = x[j][c];
   }
 }
 
@@ -608,8 +619,7 @@ void VX_Filter18dBLP_Raw::ProcessVoices(const VoiceBlock* voices, int count, boo
   }
   const float outputGain = drive.outputGain, c = drive.postCoefficient;
   RunChains(n, posts, blocks,
-            [=](int, VX_CutoffTable::State& p, float x)
-            { return TickPostFilter(p, x, outputGain, c); });
+            [=](VX_CutoffTable::State& p, float x) { return TickPostFilter(p, x, outputGain, c); });
 }
 
 // ----- VX_Filter18dBBP_Smooth
