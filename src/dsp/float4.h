@@ -16,11 +16,16 @@ struct VX_Float4
   /** From and to 16-byte aligned memory. */
   static VX_Float4 Load(const float* p) { return _mm_load_ps(p); }
   void Store(float* p) const { _mm_store_ps(p, v); }
+  void StoreUnaligned(float* p) const { _mm_storeu_ps(p, v); }
 };
 
 inline VX_Float4 operator+(VX_Float4 a, VX_Float4 b)
 {
   return _mm_add_ps(a.v, b.v);
+}
+inline VX_Float4 operator-(VX_Float4 a, VX_Float4 b)
+{
+  return _mm_sub_ps(a.v, b.v);
 }
 inline VX_Float4 operator*(VX_Float4 a, VX_Float4 b)
 {

@@ -1,5 +1,7 @@
 #include "engine/voice.h"
 
+#include "dsp/float4.h"
+
 #include "engine/arpeggiator.h"
 #include "engine/engine_settings.h"
 #include "engine/param_ids.h"
@@ -458,43 +460,50 @@ void VX_Voice::MixMono(float noise, float* __restrict out)
              mLevelRing * (o2[j] - p2) * o1[j] + noise;
 }
 
+namespace
+{
+/** One side's running sums of the unison lanes: osc1, osc2, sub and the ring product. */
+struct LaneSums
+{
+  VX_Float4 osc1 = 0.0f, osc2 = 0.0f, sub = 0.0f, ring = 0.0f;
+};
+} // namespace
+
 void VX_Voice::MixLanes(int laneCount, float noiseLeft, float noiseRight, float* __restrict left,
                         float* __restrict right)
 {
-  const float* __restrict o1 = mOsc1.Active().Output();
-  const float* __restrict o2 = mOsc2.Active().Output();
-  const float* __restrict sub = mSub.Active().Output();
-  const float p2 = mOsc2.Active().Param();
-  // Even lanes go right (side 0), odd lanes left (side 1), each side summed in lane order. Taken
-  // in pairs, every side is known where it is added, and the sample loops become vector work.
-  float sum1[2][kBlock] = {}, sum2[2][kBlock] = {}, sumSub[2][kBlock] = {}, ring[2][kBlock] = {};
-  const auto add = [&](int side, int lane)
+  static_assert(kBlock == 4, "a lane's block is one vector");
+  const float* o1 = mOsc1.Active().Output();
+  const float* o2 = mOsc2.Active().Output();
+  const float* sub = mSub.Active().Output();
+  const VX_Float4 p2 = mOsc2.Active().Param();
+  // Even lanes go right, odd lanes left, each side summed in lane order, a lane's block at a
+  // time; taken in pairs, every side is known where it is added.
+  LaneSums rightSums, leftSums;
+  const auto add = [&](LaneSums& sums, int lane)
   {
-    const int base = lane * kBlock;
-    for (int j = 0; j < kBlock; ++j)
-    {
-      sum1[side][j] += o1[base + j];
-      sum2[side][j] += o2[base + j];
-      sumSub[side][j] += sub[base + j];
-      ring[side][j] += (o2[base + j] - p2) * o1[base + j];
-    }
+    const int at = lane * kBlock;
+    const VX_Float4 a = VX_Float4::Load(o1 + at), b = VX_Float4::Load(o2 + at);
+    sums.osc1 += a;
+    sums.osc2 += b;
+    sums.sub += VX_Float4::Load(sub + at);
+    sums.ring += (b - p2) * a;
   };
   int lane = 0;
   for (; lane + 1 < laneCount; lane += 2)
   {
-    add(0, lane);
-    add(1, lane + 1);
+    add(rightSums, lane);
+    add(leftSums, lane + 1);
   }
-  if (lane < laneCount) add(0, lane);
-  const float l1 = mLevelOsc1, l2 = mLevelOsc2, lSub = mLevelSub, lRing = mLevelRing;
-  const auto mix = [&](int side, float noise, float* __restrict out)
+  if (lane < laneCount) add(rightSums, lane);
+  const VX_Float4 l1 = mLevelOsc1, l2 = mLevelOsc2, lSub = mLevelSub, lRing = mLevelRing;
+  const auto mix = [&](const LaneSums& sums, float noise, float* out)
   {
-    for (int j = 0; j < kBlock; ++j)
-      out[j] = l1 * sum1[side][j] + l2 * sum2[side][j] + lSub * sumSub[side][j] -
-               lRing * ring[side][j] + noise;
+    (l1 * sums.osc1 + l2 * sums.osc2 + lSub * sums.sub - lRing * sums.ring + noise)
+        .StoreUnaligned(out);
   };
-  mix(0, noiseRight, right);
-  mix(1, noiseLeft, left);
+  mix(rightSums, noiseRight, right);
+  mix(leftSums, noiseLeft, left);
 }
 
 void VX_Voice::CrossFade(float* __restrict block, float* __restrict tail, int& index)
