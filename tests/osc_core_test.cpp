@@ -352,44 +352,45 @@ TEST(OscBandLimiting, EveryRenderFormAppliesTheSameRules)
 TEST(OscBandLimiting, LanesSoundAsAloneWhateverTheLaneCount)
 {
   // A stack whose lane count changes from block to block leaves the lanes it skips behind; each
-  // lane must still give exactly the samples of its state rendered alone, in table mode.
+  // lane must still give exactly the samples of its state rendered alone, in both modes.
   const int kCounts[] = {6, 2, 4, 6, 6, 2, 2, 4, 6, 4, 2, 6, 3, 5, 6};
   constexpr int kLanes = VX_BlepOsc::kMaxLanes;
   for (const Waveform& w : kAudioWaveforms)
-  {
-    auto stack = w.make();
-    std::unique_ptr<VX_BlepOsc> alone[kLanes];
-    for (auto& osc : alone)
-      osc = w.make();
-    for (int lane = -1; lane < kLanes; ++lane)
+    for (bool tableMode : {false, true})
     {
-      VX_BlepOsc& osc = lane < 0 ? *stack : *alone[lane];
-      osc.SetSampleRate(192000.0f);
-      osc.SetPitch(100 / 128.0f);
-      osc.SetParam(0.4f);
-    }
-    for (int lane = 0; lane < kLanes; ++lane)
-    {
-      VX_OscState s;
-      stack->LaneToRecord(-1, s);
-      s.phase = 0.3f * static_cast<float>(lane); // the lanes wrap at different samples
-      stack->FromCyclePosition(s);
-      stack->RecordToLane(s, lane);
-      alone[lane]->RecordToLane(s, -1);
-    }
-    for (int b = 0; b < 300; ++b)
-    {
-      const int count = kCounts[b % std::size(kCounts)];
-      stack->RenderLanesTable(count);
-      for (int lane = 0; lane < count; ++lane)
+      auto stack = w.make();
+      std::unique_ptr<VX_BlepOsc> alone[kLanes];
+      for (auto& osc : alone)
+        osc = w.make();
+      for (int lane = -1; lane < kLanes; ++lane)
       {
-        alone[lane]->RenderBlockTable();
-        for (int t = 0; t < VX_BlepOsc::kBlockSize; ++t)
-          ASSERT_EQ(stack->Output()[lane * VX_BlepOsc::kBlockSize + t], alone[lane]->Output()[t])
-              << w.name << " block " << b << " lane " << lane;
+        VX_BlepOsc& osc = lane < 0 ? *stack : *alone[lane];
+        osc.SetSampleRate(192000.0f);
+        osc.SetPitch(100 / 128.0f);
+        osc.SetParam(0.4f);
+      }
+      for (int lane = 0; lane < kLanes; ++lane)
+      {
+        VX_OscState s;
+        stack->LaneToRecord(-1, s);
+        s.phase = 0.3f * static_cast<float>(lane); // the lanes wrap at different samples
+        stack->FromCyclePosition(s);
+        stack->RecordToLane(s, lane);
+        alone[lane]->RecordToLane(s, -1);
+      }
+      for (int b = 0; b < 300; ++b)
+      {
+        const int count = kCounts[b % std::size(kCounts)];
+        tableMode ? stack->RenderLanesTable(count) : stack->RenderLanesPoly(count);
+        for (int lane = 0; lane < count; ++lane)
+        {
+          tableMode ? alone[lane]->RenderBlockTable() : alone[lane]->RenderBlockPoly();
+          for (int t = 0; t < VX_BlepOsc::kBlockSize; ++t)
+            ASSERT_EQ(stack->Output()[lane * VX_BlepOsc::kBlockSize + t], alone[lane]->Output()[t])
+                << w.name << (tableMode ? " table" : " poly") << " block " << b << " lane " << lane;
+        }
       }
     }
-  }
 }
 
 TEST(OscParam, WaveformsSayWhetherTheParameterChangesThem)

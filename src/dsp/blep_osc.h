@@ -213,7 +213,11 @@ protected:
   template <class Rule>
   void RenderLanesTableWith(const Rule& rule, int laneCount);
   template <int kGroups, class Rule>
+  void RenderLaneGroupsPolyWith(const Rule& rule);
+  template <int kGroups, class Rule>
   void RenderLaneGroupsTableWith(const Rule& rule);
+  template <class Rule>
+  void WrapLanesPoly(const Rule& rule, int lanes, float* out);
   template <class Rule>
   void WrapLanes(const Rule& rule, int lanes, int ringPos);
   /** Rotates the rings of lanes 1 to laneCount - 1 so that their positions are lane 0's: the

@@ -146,6 +146,14 @@ inline void StoreLaneGroup(const VX_OscPhaseOf<VX_Float4>& s, Lanes& l, int grou
   s.direction.Store(l.direction + at);
 }
 
+/** Four samples of four lanes, sample-major, to the output's lane-major blocks from out on. */
+[[gnu::always_inline]] inline void StoreLaneBlocks(VX_Float4 (&samples)[4], float* out)
+{
+  _MM_TRANSPOSE4_PS(samples[0].v, samples[1].v, samples[2].v, samples[3].v);
+  for (int i = 0; i < 4; ++i)
+    samples[i].Store(out + 4 * i);
+}
+
 template <class Rule>
 void VX_BlepOsc::RenderMainPolyWith(const Rule& rule)
 {
@@ -178,6 +186,9 @@ template <class Rule>
 void VX_BlepOsc::RenderLanesPolyWith(const Rule& rule, int laneCount)
 {
   const int n = std::clamp(laneCount, 0, kMaxLanes);
+  // Whole groups of four, as in table mode.
+  if (n == 6) return RenderLaneGroupsPolyWith<2>(rule);
+  if (n == 4) return RenderLaneGroupsPolyWith<1>(rule);
   for (int lane = 0; lane < n; ++lane)
   {
     VX_OscPhase s = LanePhase(lane);
@@ -260,15 +271,81 @@ void VX_BlepOsc::RenderLaneGroupsTableWith(const Rule& rule)
   for (int g = 0; g < kGroups; ++g)
   {
     StoreLaneGroup(s[g], mLanes, g);
-    // Sample-major to the output's lane-major blocks.
-    _MM_TRANSPOSE4_PS(out[g][0].v, out[g][1].v, out[g][2].v, out[g][3].v);
-    for (int i = 0; i < 4; ++i)
-      out[g][i].Store(mOutput + (4 * g + i) * kBlockSize);
+    StoreLaneBlocks(out[g], mOutput + 4 * g * kBlockSize);
   }
   for (int lane = 0; lane < std::min(kLanes, kMaxLanes); ++lane)
   {
     mLanes.correctionPos[lane] = ringPos;
     mLanes.delayPos[lane] = delayPos;
+  }
+}
+
+/**
+ * The polynomial-mode render of lanes 0 to 4 kGroups - 1, four lanes to a vector, sample by
+ * sample; a lane's pending correction lives in its slot 0 of the correction ring, as in the
+ * scalar render.
+ */
+template <int kGroups, class Rule>
+void VX_BlepOsc::RenderLaneGroupsPolyWith(const Rule& rule)
+{
+  VX_OscPhaseOf<VX_Float4> s[kGroups];
+  VX_Float4 pending[kGroups];
+  for (int g = 0; g < kGroups; ++g)
+  {
+    s[g] = LoadLaneGroup(mLanes, g);
+    pending[g] = VX_Float4::Load(&mLanes.correction[0][4 * g]);
+  }
+  VX_Float4 out[kGroups][kBlockSize];
+  for (int t = 0; t < kBlockSize; ++t)
+  {
+    int wrapped = 0;
+    for (int g = 0; g < kGroups; ++g)
+    {
+      out[g][t] = rule.Naive(s[g]) + pending[g];
+      pending[g] = 0.0f;
+      rule.Glide(s[g]);
+      wrapped |= LaneBits(rule.Wraps(s[g])) << 4 * g;
+    }
+    if (wrapped != 0) [[unlikely]]
+    {
+      alignas(16) float now[kLaneSlots];
+      for (int g = 0; g < kGroups; ++g)
+      {
+        StoreLaneGroup(s[g], mLanes, g);
+        out[g][t].Store(now + 4 * g);
+        pending[g].Store(&mLanes.correction[0][4 * g]);
+      }
+      WrapLanesPoly(rule, wrapped, now);
+      for (int g = 0; g < kGroups; ++g)
+      {
+        s[g] = LoadLaneGroup(mLanes, g);
+        out[g][t] = VX_Float4::Load(now + 4 * g);
+        pending[g] = VX_Float4::Load(&mLanes.correction[0][4 * g]);
+      }
+    }
+  }
+  for (int g = 0; g < kGroups; ++g)
+  {
+    pending[g].Store(&mLanes.correction[0][4 * g]);
+    StoreLaneGroup(s[g], mLanes, g);
+    StoreLaneBlocks(out[g], mOutput + 4 * g * kBlockSize);
+  }
+}
+
+/** The scalar wraps of the lanes whose bits are set, for their samples in out and their
+ *  pending corrections, which start at 0. */
+template <class Rule>
+[[gnu::noinline]] void VX_BlepOsc::WrapLanesPoly(const Rule& rule, int lanes, float* out)
+{
+  for (unsigned rest = static_cast<unsigned>(lanes); rest != 0; rest &= rest - 1)
+  {
+    const int lane = std::countr_zero(rest);
+    VX_OscPhase s = LanePhase(lane);
+    VX_PolyCorrector c{out[lane], 0.0f};
+    rule.Wrap(s, c);
+    out[lane] = c.out;
+    mLanes.correction[0][lane] = c.pending;
+    StoreLane(s, lane);
   }
 }
 
