@@ -53,6 +53,7 @@ void VX_BlepOsc::Reset(int typeId, float initialDirection)
     mLanes.correctionPos[i] = 0;
     mLanes.delayPos[i] = 0;
   }
+  mLanesBehind = 0;
   ClearBlepState();
   InvalidatePitchCaches();
 }
@@ -80,12 +81,17 @@ void RotateColumn(float (&ring)[kSlots][VX_BlepOsc::kLaneSlots], int lane, int f
 }
 } // namespace
 
-void VX_BlepOsc::AlignLane(int lane)
+void VX_BlepOsc::AlignLanes(unsigned lanes)
 {
-  RotateColumn(mLanes.correction, lane, mLanes.correctionPos[lane], mLanes.correctionPos[0]);
-  RotateColumn(mLanes.delay, lane, mLanes.delayPos[lane], mLanes.delayPos[0]);
-  mLanes.correctionPos[lane] = mLanes.correctionPos[0];
-  mLanes.delayPos[lane] = mLanes.delayPos[0];
+  for (int lane = 1; lane < kMaxLanes; ++lane)
+    if ((lanes >> lane & 1u) != 0)
+    {
+      RotateColumn(mLanes.correction, lane, mLanes.correctionPos[lane], mLanes.correctionPos[0]);
+      RotateColumn(mLanes.delay, lane, mLanes.delayPos[lane], mLanes.delayPos[0]);
+      mLanes.correctionPos[lane] = mLanes.correctionPos[0];
+      mLanes.delayPos[lane] = mLanes.delayPos[0];
+    }
+  mLanesBehind &= ~lanes;
 }
 
 void VX_BlepOsc::SetSampleRate(float sampleRate)

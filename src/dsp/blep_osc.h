@@ -225,17 +225,19 @@ protected:
    *  every time and finds the lanes in line nearly always. */
   void AlignLaneRings(int laneCount)
   {
-    for (int lane = 1; lane < laneCount; ++lane)
-      if (mLanes.correctionPos[lane] != mLanes.correctionPos[0] ||
-          mLanes.delayPos[lane] != mLanes.delayPos[0]) [[unlikely]]
-        AlignLane(lane);
+    const unsigned lanes = mLanesBehind & ((1u << laneCount) - 1);
+    if (lanes != 0) [[unlikely]]
+      AlignLanes(lanes);
   }
-  void AlignLane(int lane);
+  void AlignLanes(unsigned lanes);
+  /** Notes that lane 0's ring positions moved without those of the lanes from lane on. */
+  void LeaveLanesBehind(int lane) { mLanesBehind |= ((1u << kMaxLanes) - 1) & ~((1u << lane) - 1); }
   template <class Rule>
   float TickPolyWith(const Rule& rule);
   template <class Rule>
   float TickTableWith(const Rule& rule);
 
+  unsigned mLanesBehind = 0; // lanes whose ring positions may differ from lane 0's, by bit
   int mTypeId = -1;
   float mInitialDirection = 1.0f;
   float mParam = 0.5f;

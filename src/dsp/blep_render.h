@@ -179,6 +179,7 @@ void VX_BlepOsc::RenderMainTableWith(const Rule& rule)
     out[t] = TableSample(rule, s, &mLanes.correction[0][0], &mLanes.delay[0][0], ringPos, delayPos);
   mLanes.correctionPos[0] = ringPos;
   mLanes.delayPos[0] = delayPos;
+  LeaveLanesBehind(1);
   StoreMain(s);
 }
 
@@ -224,6 +225,7 @@ void VX_BlepOsc::RenderLanesTableWith(const Rule& rule, int laneCount)
     mLanes.delayPos[lane] = delayPos;
     StoreLane(s, lane);
   }
+  LeaveLanesBehind(n);
 }
 
 /**
@@ -278,6 +280,7 @@ void VX_BlepOsc::RenderLaneGroupsTableWith(const Rule& rule)
     mLanes.correctionPos[lane] = ringPos;
     mLanes.delayPos[lane] = delayPos;
   }
+  LeaveLanesBehind(kLanes);
 }
 
 /**
@@ -379,6 +382,7 @@ float VX_BlepOsc::TickTableWith(const Rule& rule)
   VX_OscPhase s = MainPhase();
   mLastOutput = TableSample(rule, s, &mLanes.correction[0][0], &mLanes.delay[0][0],
                             mLanes.correctionPos[0], mLanes.delayPos[0]);
+  LeaveLanesBehind(1);
   StoreMain(s);
   return mLastOutput;
 }
