@@ -12,9 +12,9 @@
 //        of the sample elapsed since it happened;
 // T is float, or VX_Float4 for four lanes side by side.
 //
-// The scalar loops keep one state in locals for its four samples, unrolled: left as a loop
-// (the wrap loop inside keeps the compiler from unrolling it), its counter, compare and branch
-// cost about a third of a sample that does not wrap. In "High" quality the lanes of four and six
+// The scalar loops keep one state in locals for its four samples, written out one after
+// another (StoreBlock): left as a loop (the wrap loop inside keeps the compiler from unrolling
+// it), its counter, compare and branch cost about a third of a sample that does not wrap. In "High" quality the lanes of four and six
 // voice unison run in groups of four lanes sample by sample, so the ring and delay positions are
 // stepped once per sample for all lanes; a wrap (about once per period, several can fall into
 // one sample) leaves the vectors for the scalar wrap loop of the lanes that wrapped.
@@ -154,15 +154,26 @@ inline void StoreLaneGroup(const VX_OscPhaseOf<VX_Float4>& s, Lanes& l, int grou
     samples[i].Store(out + 4 * i);
 }
 
+/** Four samples of one lane, sample() called for each in turn, stored as one vector. Those
+ *  reading the block (the mixers, the filter pass) load it as one vector, and a load that spans
+ *  four scalar stores still in flight waits for all of them to reach the cache instead of taking
+ *  its value from the store buffer. */
+template <class Sample>
+[[gnu::always_inline]] inline void StoreBlock(float* out, Sample sample)
+{
+  const float a = sample();
+  const float b = sample();
+  const float c = sample();
+  const float d = sample();
+  _mm_store_ps(out, _mm_setr_ps(a, b, c, d));
+}
+
 template <class Rule>
 void VX_BlepOsc::RenderMainPolyWith(const Rule& rule)
 {
   VX_OscPhase s = MainPhase();
   float pending = mLanes.correction[0][0];
-  float* __restrict out = mOutput;
-#pragma GCC unroll 4
-  for (int t = 0; t < kBlockSize; ++t)
-    out[t] = PolySample(rule, s, pending);
+  StoreBlock(mOutput, [&] { return PolySample(rule, s, pending); });
   mLanes.correction[0][0] = pending;
   StoreMain(s);
 }
@@ -173,10 +184,11 @@ void VX_BlepOsc::RenderMainTableWith(const Rule& rule)
   VX_OscPhase s = MainPhase();
   int ringPos = mLanes.correctionPos[0];
   int delayPos = mLanes.delayPos[0];
-  float* __restrict out = mOutput;
-#pragma GCC unroll 4
-  for (int t = 0; t < kBlockSize; ++t)
-    out[t] = TableSample(rule, s, &mLanes.correction[0][0], &mLanes.delay[0][0], ringPos, delayPos);
+  StoreBlock(mOutput,
+             [&] {
+               return TableSample(rule, s, &mLanes.correction[0][0], &mLanes.delay[0][0], ringPos,
+                                  delayPos);
+             });
   mLanes.correctionPos[0] = ringPos;
   mLanes.delayPos[0] = delayPos;
   LeaveLanesBehind(1);
@@ -194,10 +206,7 @@ void VX_BlepOsc::RenderLanesPolyWith(const Rule& rule, int laneCount)
   {
     VX_OscPhase s = LanePhase(lane);
     float pending = mLanes.correction[0][lane];
-    float* __restrict out = mOutput + lane * kBlockSize;
-#pragma GCC unroll 4
-    for (int t = 0; t < kBlockSize; ++t)
-      out[t] = PolySample(rule, s, pending);
+    StoreBlock(mOutput + lane * kBlockSize, [&] { return PolySample(rule, s, pending); });
     mLanes.correction[0][lane] = pending;
     StoreLane(s, lane);
   }
@@ -216,11 +225,12 @@ void VX_BlepOsc::RenderLanesTableWith(const Rule& rule, int laneCount)
     VX_OscPhase s = LanePhase(lane);
     int ringPos = mLanes.correctionPos[lane];
     int delayPos = mLanes.delayPos[lane];
-    float* __restrict out = mOutput + lane * kBlockSize;
-#pragma GCC unroll 4
-    for (int t = 0; t < kBlockSize; ++t)
-      out[t] = TableSample(rule, s, &mLanes.correction[0][lane], &mLanes.delay[0][lane], ringPos,
-                           delayPos);
+    StoreBlock(mOutput + lane * kBlockSize,
+               [&]
+               {
+                 return TableSample(rule, s, &mLanes.correction[0][lane], &mLanes.delay[0][lane],
+                                    ringPos, delayPos);
+               });
     mLanes.correctionPos[lane] = ringPos;
     mLanes.delayPos[lane] = delayPos;
     StoreLane(s, lane);
