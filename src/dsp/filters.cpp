@@ -25,7 +25,6 @@ constexpr float kMaxOnePole = 0.99999f;
 constexpr float kLowestFullRangeRate = 4.0f * 44100.0f;
 constexpr int kTopNote = 128;       // the tables hold this note's values above it
 constexpr int kLimitKneeNote = 122; // the resonance limit falls from here to 0 at the top note
-constexpr int kMonoChannel = 1;     // channel B of LP2's post-filters
 constexpr float kPostDamping = 1.0f;
 constexpr int kN = VX_FilterBase::kBlockSize;
 
@@ -158,44 +157,6 @@ struct LadderCoefficients
   SatCurve sat;
 };
 
-constexpr int kMaxChains = 2 * VX_FilterBase::kMaxVoices;
-
-/**
- * Runs tick over one block of n independent state-variable recursions, in place. States and
- * samples go through locals held recursion by recursion (structure of arrays, padded to whole
- * vectors with silent recursions), and every sample steps all recursions before the next: the
- * compiler turns that step into vector work, which rounds as the scalar one does.
- */
-template <class Tick>
-inline void RunChains(int n, VX_CutoffTable::State* const* states, float* const* blocks, Tick tick)
-{
-  alignas(16) float lp[kMaxChains] = {};
-  alignas(16) float bp[kMaxChains] = {};
-  alignas(16) float x[kN][kMaxChains] = {};
-  for (int c = 0; c < n; ++c)
-  {
-    lp[c] = states[c]->lp;
-    bp[c] = states[c]->bp;
-    for (int j = 0; j < kN; ++j)
-      x[j][c] = blocks[c][j];
-  }
-  const int width = (n + 3) & ~3;
-  for (int j = 0; j < kN; ++j)
-    for (int c = 0; c < width; ++c)
-    {
-      VX_CutoffTable::State s{lp[c], bp[c]};
-      x[j][c] = tick(s, x[j][c]);
-      lp[c] = s.lp;
-      bp[c] = s.bp;
-    }
-  for (int c = 0; c < n; ++c)
-  {
-    *states[c] = {lp[c], bp[c]};
-    for (int j = 0; j < kN; ++j)
-      blocks[c][j] = x[j][c];
-  }
-}
-
 // ----- All-pass sections.
 
 // A direct-form section is stable only for |a| < 1; the note table reaches 1.4 for the
@@ -292,8 +253,8 @@ void VX_FilterBase::ClearState()
 {
   VX_LadderBank& b = *mBank;
   for (const int lane : {mVoice, VX_LadderBank::kVoices + mVoice})
-    b.s1[lane] = b.s2[lane] = b.s3[lane] = b.s4[lane] = b.z[lane] = 0.0f;
-  ResetExtra();
+    b.s1[lane] = b.s2[lane] = b.s3[lane] = b.s4[lane] = b.z[lane] = b.postLp[lane] =
+        b.postBp[lane] = 0.0f;
 }
 
 void VX_FilterBase::AttachToBank(VX_LadderBank& bank, int voice)
@@ -310,7 +271,7 @@ VX_LadderBank::VX_LadderBank()
   const SatCurve plain;
   for (int lane = 0; lane < kLanes; ++lane)
   {
-    s1[lane] = s2[lane] = s3[lane] = s4[lane] = z[lane] = 0.0f;
+    s1[lane] = s2[lane] = s3[lane] = s4[lane] = z[lane] = postLp[lane] = postBp[lane] = 0.0f;
     g[lane] = k[lane] = 0.0f;
     curve[lane] = plain.c;
     inverse[lane] = plain.inverse;
@@ -326,7 +287,8 @@ void VX_LadderBank::CopyVoice(int to, const VX_LadderBank& source, int from)
     const int t = channel * kVoices + to, f = channel * kVoices + from;
     for (auto field : {&VX_LadderBank::s1, &VX_LadderBank::s2, &VX_LadderBank::s3,
                        &VX_LadderBank::s4, &VX_LadderBank::z, &VX_LadderBank::g, &VX_LadderBank::k,
-                       &VX_LadderBank::curve, &VX_LadderBank::inverse, &VX_LadderBank::excess})
+                       &VX_LadderBank::curve, &VX_LadderBank::inverse, &VX_LadderBank::excess,
+                       &VX_LadderBank::postLp, &VX_LadderBank::postBp})
       (this->*field)[t] = (source.*field)[f];
   }
 }
@@ -352,8 +314,8 @@ VX_INLINE_BODY void TransposeQuad(const float* in, int inStride, float* out, int
  * and the compiler turns the lane loops into vector instructions. Vector and scalar arithmetic
  * round alike, so a lane's result is exactly that of filtering it alone.
  */
-template <int N, class Tick>
-VX_INLINE_BODY void RunLanes(VX_LadderBank& b, Tick tick)
+template <int N, class Tick, class Post>
+VX_INLINE_BODY void RunLanes(VX_LadderBank& b, Tick tick, Post post)
 {
   static_assert(N % 4 == 0 && kN == 4);
   // The lanes' blocks turned sample-major, four lanes at a time in registers.
@@ -372,21 +334,30 @@ VX_INLINE_BODY void RunLanes(VX_LadderBank& b, Tick tick)
       b.s4[c] = s.s4;
       b.z[c] = s.z;
     }
+  if constexpr (!std::is_null_pointer_v<Post>)
+    for (int j = 0; j < kN; ++j)
+      for (int c = 0; c < N; ++c)
+      {
+        VX_CutoffTable::State p{b.postLp[c], b.postBp[c]};
+        x[j][c] = post(p, x[j][c]);
+        b.postLp[c] = p.lp;
+        b.postBp[c] = p.bp;
+      }
   for (int c = 0; c < N; c += 4)
     TransposeQuad(&x[0][c], N, b.x[c], kN);
 }
 
-template <int N, class Tick>
-void RunLanesPlain(VX_LadderBank& b, Tick tick)
+template <int N, class Tick, class Post>
+void RunLanesPlain(VX_LadderBank& b, Tick tick, Post post)
 {
-  RunLanes<N>(b, tick);
+  RunLanes<N>(b, tick, post);
 }
 
 /** Eight lanes fill one AVX2 vector, sixteen two. */
-template <int N, class Tick>
-VX_TARGET_AVX2 void RunLanesAvx2(VX_LadderBank& b, Tick tick)
+template <int N, class Tick, class Post>
+VX_TARGET_AVX2 void RunLanesAvx2(VX_LadderBank& b, Tick tick, Post post)
 {
-  RunLanes<N>(b, tick);
+  RunLanes<N>(b, tick, post);
 }
 
 /** Calls f(block, bank block) for each channel block of voice that is not its bank block
@@ -410,9 +381,9 @@ bool ForChannelBlocks(VX_LadderBank& b, const VX_FilterBase::VoiceBlock& voice, 
  * the narrowest lane set holding them all; the lanes in it that no voice uses (voices that are
  * silent now) run on whatever they hold and get their state back afterwards.
  */
-template <class Tick>
+template <class Tick, class Post>
 void RunBank(VX_LadderBank& b, const VX_FilterBase::VoiceBlock* voices, const int* lanes, int count,
-             bool stereo, bool avx2, Tick tick)
+             bool stereo, bool avx2, Tick tick, Post post)
 {
   constexpr int kVoices = VX_LadderBank::kVoices;
   constexpr unsigned kLowHalf = (1u << kVoices / 2) - 1;
@@ -430,13 +401,15 @@ void RunBank(VX_LadderBank& b, const VX_FilterBase::VoiceBlock* voices, const in
   const int width = (used & ~kLowHalf) == 0 ? kVoices / 2 : kVoices;
   const int n = stereo ? kVoices + width : width;
   const unsigned idle = ~used & ((1u << kVoices) - 1);
-  float kept[5][VX_LadderBank::kLanes];
-  float* const states[5] = {b.s1, b.s2, b.s3, b.s4, b.z};
+  float* const states[] = {b.s1, b.s2, b.s3, b.s4, b.z, b.postLp, b.postBp};
+  // Without post-filters their states stay as they are.
+  constexpr int kStates = std::is_null_pointer_v<Post> ? 5 : std::extent_v<decltype(states)>;
+  float kept[kStates][VX_LadderBank::kLanes];
   const auto forIdleLanes = [&](auto f)
   {
     for (int c = 0; c < n; ++c)
       if (idle >> (c % kVoices) & 1u)
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < kStates; ++i)
           f(kept[i][c], states[i][c]);
   };
   // Stereo passes of four voices also run the mono lanes of the upper four.
@@ -450,15 +423,16 @@ void RunBank(VX_LadderBank& b, const VX_FilterBase::VoiceBlock* voices, const in
     switch (n)
     {
     case kVoices / 2:
-      return RunLanesPlain<kVoices / 2>(b, laneTick);
+      return RunLanesPlain<kVoices / 2>(b, laneTick, post);
     case kVoices:
-      return avx2 ? RunLanesAvx2<kVoices>(b, laneTick) : RunLanesPlain<kVoices>(b, laneTick);
+      return avx2 ? RunLanesAvx2<kVoices>(b, laneTick, post)
+                  : RunLanesPlain<kVoices>(b, laneTick, post);
     case kVoices + kVoices / 2:
-      return avx2 ? RunLanesAvx2<kVoices + kVoices / 2>(b, laneTick)
-                  : RunLanesPlain<kVoices + kVoices / 2>(b, laneTick);
+      return avx2 ? RunLanesAvx2<kVoices + kVoices / 2>(b, laneTick, post)
+                  : RunLanesPlain<kVoices + kVoices / 2>(b, laneTick, post);
     default:
-      return avx2 ? RunLanesAvx2<2 * kVoices>(b, laneTick)
-                  : RunLanesPlain<2 * kVoices>(b, laneTick);
+      return avx2 ? RunLanesAvx2<2 * kVoices>(b, laneTick, post)
+                  : RunLanesPlain<2 * kVoices>(b, laneTick, post);
     }
   };
   if (feedback)
@@ -474,8 +448,9 @@ void RunBank(VX_LadderBank& b, const VX_FilterBase::VoiceBlock* voices, const in
 }
 } // namespace
 
-template <class Tick>
-void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo, Tick tick)
+template <class Tick, class Post>
+void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo, Tick tick,
+                               Post post)
 {
   VX_LadderBank& bank = *voices[0].filter->mBank;
   const bool avx2 = voices[0].filter->mAvx2;
@@ -488,7 +463,7 @@ void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo,
   }
   if (shared)
   {
-    RunBank(bank, voices, lanes, count, stereo, avx2, tick);
+    RunBank(bank, voices, lanes, count, stereo, avx2, tick, post);
     return;
   }
   // Filters of different banks (filters on their own) meet in a bank for the pass.
@@ -499,7 +474,7 @@ void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo,
     pass.CopyVoice(v, *f.mBank, f.mVoice);
     lanes[v] = v;
   }
-  RunBank(pass, voices, lanes, count, stereo, avx2, tick);
+  RunBank(pass, voices, lanes, count, stereo, avx2, tick, post);
   for (int v = 0; v < count; ++v)
   {
     VX_FilterBase& f = *voices[v].filter;
@@ -555,22 +530,14 @@ void VX_Filter18dBLP_Smooth::ProcessVoices(const VoiceBlock* voices, int count, 
 VX_Filter18dBLP_Raw::VX_Filter18dBLP_Raw() : VX_FilterBase(kRawShape)
 {
   // The base constructor set the rate before this object's overrides existed.
-  for (VX_CutoffTable& post : mPost)
-    post.SetRange(SampleRate(), kPostLowHz, kPostHighHz);
+  mPost.SetRange(SampleRate(), kPostLowHz, kPostHighHz);
 }
 
 void VX_Filter18dBLP_Raw::OnSampleRateChanged()
 {
-  for (VX_CutoffTable& post : mPost)
-    post.SetRange(SampleRate(), kPostLowHz, kPostHighHz);
+  mPost.SetRange(SampleRate(), kPostLowHz, kPostHighHz);
   // The record's post coefficient belongs to the old rate: the next UpdateDrive recomputes it.
   mDrive->amount = VX_FilterDrive::kAmountRateChanged;
-}
-
-void VX_Filter18dBLP_Raw::ResetExtra()
-{
-  for (VX_CutoffTable& post : mPost)
-    post.ClearState();
 }
 
 void VX_Filter18dBLP_Raw::UpdateDrive(float drive)
@@ -580,8 +547,8 @@ void VX_Filter18dBLP_Raw::UpdateDrive(float drive)
   const float d = drive > 0.0f ? std::min(drive, 1.0f) : 0.0f; // NaN: no drive
   record.amount = drive;
   // All voices run at one rate, so this filter's table serves every voice's post-filter.
-  mPost[0].SetCutoffHz((1.0f - d) * (1.0f - d) * 17000.0f + 4000.0f);
-  record.postCoefficient = mPost[0].Coefficient();
+  mPost.SetCutoffHz((1.0f - d) * (1.0f - d) * 17000.0f + 4000.0f);
+  record.postCoefficient = mPost.Coefficient();
   record.inputGain = 1.0f + d;
   record.outputGain = 1.0f + 4.25f * d;
 }
@@ -599,27 +566,13 @@ void VX_Filter18dBLP_Raw::ProcessVoices(const VoiceBlock* voices, int count, boo
 
   // The drive record is shared, so its gains and post coefficient hold for every voice.
   const VX_FilterDrive& drive = *static_cast<VX_Filter18dBLP_Raw*>(voices[0].filter)->mDrive;
-  const float inputGain = drive.inputGain;
-  RunLadders(voices, count, stereo,
-             [=](auto, const LadderCoefficients& co, VX_LadderState& s, float x)
-             { return TickDrivenLadder(s, x, co.g, co.k, inputGain); });
-  VX_CutoffTable::State* posts[kMaxChains];
-  float* blocks[kMaxChains];
-  int n = 0;
-  for (int v = 0; v < count; ++v)
-  {
-    auto& f = *static_cast<VX_Filter18dBLP_Raw*>(voices[v].filter);
-    if (stereo)
-    {
-      posts[n] = &f.mPost[0].FilterState();
-      blocks[n++] = voices[v].left;
-    }
-    posts[n] = &f.mPost[kMonoChannel].FilterState();
-    blocks[n++] = stereo ? voices[v].right : voices[v].left;
-  }
-  const float outputGain = drive.outputGain, c = drive.postCoefficient;
-  RunChains(n, posts, blocks,
-            [=](VX_CutoffTable::State& p, float x) { return TickPostFilter(p, x, outputGain, c); });
+  const float inputGain = drive.inputGain, outputGain = drive.outputGain;
+  const float c = drive.postCoefficient;
+  RunLadders(
+      voices, count, stereo,
+      [=](auto, const LadderCoefficients& co, VX_LadderState& s, float x)
+      { return TickDrivenLadder(s, x, co.g, co.k, inputGain); },
+      [=](VX_CutoffTable::State& p, float x) { return TickPostFilter(p, x, outputGain, c); });
 }
 
 // ----- VX_Filter18dBBP_Smooth

@@ -17,6 +17,8 @@
 
 #include "dsp/cutoff_table.h"
 
+#include <cstddef>
+
 /** Resonance limit shape of one filter type (see BuildTables). */
 struct VX_ResonanceShape
 {
@@ -64,6 +66,9 @@ struct VX_LadderBank
   alignas(32) float curve[kLanes];
   alignas(32) float inverse[kLanes];
   alignas(32) float excess[kLanes];
+  // LP2's state-variable post-filters of the drive path (low-pass and band-pass states).
+  alignas(32) float postLp[kLanes];
+  alignas(32) float postBp[kLanes];
   alignas(32) float x[kLanes][kBlockSize]; // per lane, the block being filtered
 };
 
@@ -143,12 +148,12 @@ protected:
   explicit VX_FilterBase(VX_ResonanceShape shape);
 
   /** Runs tick(withFeedback, coefficients, state, x) over the ladder recursions of voices, in
-   *  place; withFeedback is std::false_type when no voice has resonance. */
-  template <class Tick>
-  static void RunLadders(const VoiceBlock* voices, int count, bool stereo, Tick tick);
+   *  place; withFeedback is std::false_type when no voice has resonance. After the ladders
+   *  have run the block, post(state, x) runs each channel's post-filter over their outputs. */
+  template <class Tick, class Post = std::nullptr_t>
+  static void RunLadders(const VoiceBlock* voices, int count, bool stereo, Tick tick,
+                         Post post = nullptr);
 
-  /** Clears state a subclass adds (LP2's post-filters). */
-  virtual void ResetExtra() {}
   /** Rebuilds what a subclass derives from the sample rate (LP2's post-filter tables). */
   virtual void OnSampleRateChanged() {}
 
@@ -200,10 +205,9 @@ public:
   void ProcessVoices(const VoiceBlock* voices, int count, bool stereo, bool driven) override;
 
 private:
-  void ResetExtra() override;
   void OnSampleRateChanged() override;
 
-  VX_CutoffTable mPost[2]; // state-variable post-filters of the drive path, one per channel
+  VX_CutoffTable mPost; // the drive path's post-filter coefficient (its states are in the bank)
   VX_FilterDrive mOwnDrive;
   VX_FilterDrive* mDrive = &mOwnDrive;
 };
