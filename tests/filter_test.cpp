@@ -602,6 +602,63 @@ TEST(VoiceFilters, Avx2PathGivesThePlainPathsBits)
       }
 }
 
+TEST(VoiceFilters, SharedBankPassesOverChangingVoiceSetsMatchFilteringAlone)
+{
+  // The engine's filters of one type share a bank and a pass runs only the voices that sound;
+  // the lanes of the others run on whatever they hold and must get every state back (LP2's
+  // post-filters included), so that a voice sounds as if it had been filtered alone.
+  constexpr int kVoices = VX_FilterBase::kMaxVoices;
+  const std::vector<std::vector<int>> sets = {{0, 2}, {1, 5, 6}, {0, 1, 2, 3, 4, 5, 6, 7},
+                                              {7},    {3, 4},    {2, 6, 7}};
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+  for (EType type : {EType::kLP1, EType::kLP2, EType::kBP})
+    for (bool stereo : {false, true})
+      for (bool driven : {false, true})
+      {
+        VX_LadderBank bank;
+        std::vector<std::unique_ptr<VX_FilterBase>> shared, alone;
+        for (int v = 0; v < kVoices; ++v)
+          for (auto* set : {&shared, &alone})
+          {
+            set->push_back(MakeFilter(type));
+            VX_FilterBase& f = *set->back();
+            if (type == EType::kLP2) static_cast<VX_Filter18dBLP_Raw&>(f).UpdateDrive(0.6f);
+            f.SetParams(Cutoff(50 + 9 * v), ResonanceFor(type, 0.12 * v));
+            if (set == &shared) f.AttachToBank(bank, v);
+          }
+        for (int block = 0; block < 300; ++block)
+        {
+          const std::vector<int>& set = sets[block / 7 % sets.size()];
+          float in[2][kVoices][kBlock], out[2][kVoices][kBlock], expected[2][kVoices][kBlock];
+          VX_FilterBase::VoiceBlock voices[kVoices];
+          int count = 0;
+          for (int v : set)
+          {
+            for (int ch = 0; ch < 2; ++ch)
+              for (int j = 0; j < kBlock; ++j)
+                in[ch][v][j] = out[ch][v][j] = noise(rng);
+            voices[count++] = {shared[v].get(), out[0][v], out[1][v]};
+            VX_FilterBase& f = *alone[v];
+            if (stereo && driven)
+              f.ProcessStereoBlockDriven(in[0][v], in[1][v], expected[0][v], expected[1][v]);
+            else if (stereo)
+              f.ProcessStereoBlock(in[0][v], in[1][v], expected[0][v], expected[1][v]);
+            else if (driven)
+              f.ProcessBlockDriven(in[0][v], expected[0][v]);
+            else
+              f.ProcessBlock(in[0][v], expected[0][v]);
+          }
+          voices[0].filter->ProcessVoices(voices, count, stereo, driven);
+          for (int v : set)
+            for (int ch = 0; ch < (stereo ? 2 : 1); ++ch)
+              ASSERT_EQ(0, std::memcmp(out[ch][v], expected[ch][v], sizeof(out[ch][v])))
+                  << Name(type) << (stereo ? " stereo" : " mono") << (driven ? " driven" : "")
+                  << " block " << block << " voice " << v << " channel " << ch;
+        }
+      }
+}
+
 TEST(VoiceFilters, ExtremeSettingsStayFiniteBoundedAndFreeOfDenormals)
 {
   // Full resonance and drive, loud input, every cutoff from the table's ends to values outside
