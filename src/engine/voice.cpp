@@ -382,7 +382,7 @@ void VX_Voice::UpdateControls()
   }
 
   // Key tracking pivots on note 48.
-  mKeyTracking = (base1 - 0.375f) * Raw(kFilterKeyTracking);
+  const float keyTracking = (base1 - 0.375f) * Raw(kFilterKeyTracking);
   const float scale1 = Target(kOsc1Scale);
   mPitches[kOsc1] = mDrift[0].Output() + base1 + mOsc1PitchMod + Current(kOsc1Freq) + scale1;
   mPitches[kSub] = mDrift[0].Output() + baseSub + mOsc1PitchMod + scale1 + Target(kSubOctave);
@@ -390,14 +390,8 @@ void VX_Voice::UpdateControls()
       base2 + mDrift[1].Output() + mOsc2PitchMod + Current(kOsc2Freq) + Target(kOsc2Scale);
   mOsc1Param = Current(kOsc1Param) + mOsc1ParamMod;
   mOsc2Param = Current(kOsc2Param) + mOsc2ParamMod;
-  mLevelOsc1 = Current(kOsc1Volume);
-  mLevelOsc2 = Current(kOsc2Volume);
-  mLevelSub = Current(kSubVolume);
-  mLevelNoise = Current(kNoiseVolume);
-  mLevelRing = Current(kRingModVolume);
-  mDetune = Current(kUnisonDetune);
 
-  ActiveFilter().SetParams(mDrift[2].Output() + mSources[kSourceCutoff] + mKeyTracking + mFilterMod,
+  ActiveFilter().SetParams(mDrift[2].Output() + mSources[kSourceCutoff] + keyTracking + mFilterMod,
                            Current(kFilterResonance));
 }
 
@@ -417,11 +411,12 @@ void VX_Voice::SetLanePitches(int laneCount)
 {
   VX_BlepOsc& osc1 = mOsc1.Active();
   VX_BlepOsc& osc2 = mOsc2.Active();
-  osc1.SetPitchLanes(mPitches[kOsc1], laneCount, mDetune);
+  const float detune = Current(kUnisonDetune);
+  osc1.SetPitchLanes(mPitches[kOsc1], laneCount, detune);
   mOsc1.SetParam(mOsc1Param);
-  osc2.SetPitchLanes(mPitches[kOsc2], laneCount, mDetune);
+  osc2.SetPitchLanes(mPitches[kOsc2], laneCount, detune);
   mOsc2.SetParam(mOsc2Param);
-  mSub.Active().SetPitchLanes(mPitches[kSub], laneCount, mDetune);
+  mSub.Active().SetPitchLanes(mPitches[kSub], laneCount, detune);
 }
 
 void VX_Voice::RenderOscillators(int laneCount)
@@ -449,15 +444,16 @@ void VX_Voice::MixMono(float noise, float* __restrict out)
   // Osc2 and the sub silent and no ring product: their terms are zeros, whose signs are all
   // they could change, and the filter adds its input offset to every sample before anything
   // else, which makes -0 and +0 the same.
-  if (mOsc2.IsSilent() && mSub.IsSilent() && mLevelRing == 0.0f)
+  const float l1 = Current(kOsc1Volume), l2 = Current(kOsc2Volume), lSub = Current(kSubVolume),
+              lRing = Current(kRingModVolume);
+  if (mOsc2.IsSilent() && mSub.IsSilent() && lRing == 0.0f)
   {
     for (int j = 0; j < kBlock; ++j)
-      out[j] = mLevelOsc1 * o1[j] + noise;
+      out[j] = l1 * o1[j] + noise;
     return;
   }
   for (int j = 0; j < kBlock; ++j)
-    out[j] = mLevelOsc1 * o1[j] + mLevelOsc2 * o2[j] + mLevelSub * sub[j] -
-             mLevelRing * (o2[j] - p2) * o1[j] + noise;
+    out[j] = l1 * o1[j] + l2 * o2[j] + lSub * sub[j] - lRing * (o2[j] - p2) * o1[j] + noise;
 }
 
 namespace
@@ -496,7 +492,8 @@ void VX_Voice::MixLanes(int laneCount, float noiseLeft, float noiseRight, float*
     add(leftSums, lane + 1);
   }
   if (lane < laneCount) add(rightSums, lane);
-  const VX_Float4 l1 = mLevelOsc1, l2 = mLevelOsc2, lSub = mLevelSub, lRing = mLevelRing;
+  const VX_Float4 l1 = Current(kOsc1Volume), l2 = Current(kOsc2Volume), lSub = Current(kSubVolume),
+                  lRing = Current(kRingModVolume);
   const auto mix = [&](const LaneSums& sums, float noise, float* out)
   {
     (l1 * sums.osc1 + l2 * sums.osc2 + lSub * sums.sub - lRing * sums.ring + noise)
@@ -522,7 +519,7 @@ void VX_Voice::RenderMono()
   UpdateControls();
   SetOscillatorPitches();
   RenderOscillators(1);
-  MixMono(mNoise.Next() * mLevelNoise, mMixB);
+  MixMono(mNoise.Next() * Current(kNoiseVolume), mMixB);
   if (mFadeCounter < mFadeLength)
   {
     CrossFade(mMixB, mTail[0], mTailIndex);
@@ -536,8 +533,8 @@ void VX_Voice::RenderUnison()
   UpdateControls();
   SetLanePitches(lanes);
   RenderOscillators(lanes);
-  const float noiseLeft = mNoise.Next() * mLevelNoise;
-  const float noiseRight = mNoise.Next() * mLevelNoise;
+  const float noiseLeft = mNoise.Next() * Current(kNoiseVolume);
+  const float noiseRight = mNoise.Next() * Current(kNoiseVolume);
   MixLanes(lanes, noiseLeft, noiseRight, mMixA, mMixB);
   if (mFadeCounter < mFadeLength)
   {

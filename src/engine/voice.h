@@ -162,10 +162,6 @@ private:
   // Oscillator inputs, refreshed every sample.
   float mPitches[kNumOscillators] = {};
   float mOsc1Param = 0.0f, mOsc2Param = 0.0f;
-  float mLevelOsc1 = 0.0f, mLevelOsc2 = 0.0f, mLevelSub = 0.0f, mLevelNoise = 0.0f,
-        mLevelRing = 0.0f;
-  float mDetune = 0.0f;
-  float mKeyTracking = 0.0f;
 
   VX_MainOscSlot mOsc1;
   VX_MainOscSlot mOsc2;
