@@ -100,6 +100,11 @@ std::vector<SoundCase> Cases()
   driven.settings.insert(driven.settings.end(),
                          {"Filter Type=FILTER LP2", "Filter Drive Active=ON", "Filter Drive=0.6"});
   cases.push_back(driven);
+  // Stereo lanes of the drive path, with voices starting and ending apart.
+  SoundCase drivenUnison{"filter_LP2_driven_unison", driven.settings};
+  drivenUnison.settings.insert(drivenUnison.settings.end(),
+                               {"Unison Voices=4 Voices", "Unison Stereo=0.7"});
+  cases.push_back(drivenUnison);
   const char* unison[] = {"2 Voices",
                           "4 Voices",
                           "6 Voices",
