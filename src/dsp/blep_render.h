@@ -12,14 +12,14 @@
 //        of the sample elapsed since it happened;
 // T is float, or VX_Float4 for four lanes side by side.
 //
-// The scalar loops keep one state in locals for their four samples, written out one after
-// another (StoreBlock): left as a loop (the wrap loop inside keeps the compiler from unrolling
-// it), its counter, compare and branch cost about a third of a sample that does not wrap.
+// The scalar renders write their four samples out one after another (StoreBlock), not in a
+// loop: the wrap loop inside kept the compiler from unrolling one, and its counter, compare and
+// branch cost about a third of a sample that does not wrap.
 //
-// In "High" quality the lanes of four and six voice unison run in groups of four lanes sample by
-// sample, so the ring and delay positions are stepped once per sample for all lanes; a wrap
-// (about once per period, several can fall into one sample) leaves the vectors for the scalar
-// wrap loop of the lanes that wrapped.
+// Four and six voice unison run in groups of four lanes, sample by sample, in both qualities;
+// "High" quality steps the ring and delay positions once per sample for all lanes. A wrap (about
+// once per period, several can fall into one sample) leaves the vectors for the scalar wrap loop
+// of the lanes that wrapped.
 
 #include "dsp/blep_osc.h"
 #include "dsp/float4.h"

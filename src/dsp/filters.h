@@ -154,7 +154,7 @@ protected:
   static void RunLadders(const VoiceBlock* voices, int count, bool stereo, Tick tick,
                          Post post = nullptr);
 
-  /** Rebuilds what a subclass derives from the sample rate (LP2's post-filter tables). */
+  /** Rebuilds what a subclass derives from the sample rate (LP2's post-filter table). */
   virtual void OnSampleRateChanged() {}
 
 private:
