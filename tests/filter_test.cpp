@@ -602,6 +602,17 @@ TEST(VoiceFilters, Avx2PathGivesThePlainPathsBits)
       }
 }
 
+/** Copies a voice's blocks (left, right) to its filter's bank blocks or back: in stereo left is
+ *  channel A and right channel B, in mono left is channel B. */
+void BankBlocks(VX_FilterBase& f, bool stereo, float* left, float* right, bool toBank)
+{
+  const auto move = [toBank](float* block, float* bank)
+  { toBank ? std::copy_n(block, kBlock, bank) : std::copy_n(bank, kBlock, block); };
+  if (!stereo) return move(left, f.BlockB());
+  move(left, f.BlockA());
+  move(right, f.BlockB());
+}
+
 TEST(VoiceFilters, SharedBankPassesOverChangingVoiceSetsMatchFilteringAlone)
 {
   // The engine's filters of one type share a bank and a pass runs only the voices that sound;
@@ -649,7 +660,23 @@ TEST(VoiceFilters, SharedBankPassesOverChangingVoiceSetsMatchFilteringAlone)
             else
               f.ProcessBlock(in[0][v], expected[0][v]);
           }
-          voices[0].filter->ProcessVoices(voices, count, stereo, driven);
+          if (block % 2 == 0)
+          {
+            voices[0].filter->ProcessVoices(voices, count, stereo, driven);
+          }
+          else
+          {
+            // Every other pass runs as the engine's: the voices mixed into their bank blocks.
+            unsigned lanes = 0;
+            for (int v : set)
+            {
+              BankBlocks(*shared[v], stereo, out[0][v], out[1][v], /*toBank=*/true);
+              lanes |= 1u << v;
+            }
+            shared[set[0]]->ProcessBankVoices(lanes, stereo, driven);
+            for (int v : set)
+              BankBlocks(*shared[v], stereo, out[0][v], out[1][v], /*toBank=*/false);
+          }
           for (int v : set)
             for (int ch = 0; ch < (stereo ? 2 : 1); ++ch)
               ASSERT_EQ(0, std::memcmp(out[ch][v], expected[ch][v], sizeof(out[ch][v])))

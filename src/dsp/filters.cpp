@@ -361,43 +361,40 @@ VX_TARGET_AVX2 void RunLanesAvx2(VX_LadderBank& b, Tick tick, Post post)
 }
 
 /** Calls f(block, bank block) for each channel block of voice that is not its bank block
- *  already (the mono path runs on channel B); returns whether there was one. */
+ *  already (the mono path runs on channel B). */
 template <class F>
-bool ForChannelBlocks(VX_LadderBank& b, const VX_FilterBase::VoiceBlock& voice, int lane,
+void ForChannelBlocks(VX_LadderBank& b, const VX_FilterBase::VoiceBlock& voice, int lane,
                       bool stereo, F f)
 {
   float* const channelB = stereo ? voice.right : voice.left;
-  float* const channelA = stereo ? voice.left : nullptr;
   float* const laneB = b.x[lane];
-  float* const laneA = stereo ? b.x[VX_LadderBank::kVoices + lane] : nullptr;
-  if (channelB == laneB && channelA == laneA) return false;
   if (channelB != laneB) f(channelB, laneB);
-  if (channelA != laneA) f(channelA, laneA);
-  return true;
+  if (!stereo) return;
+  float* const laneA = b.x[VX_LadderBank::kVoices + lane];
+  if (voice.left != laneA) f(voice.left, laneA);
+}
+
+/** Bit v set where voice lane v has feedback (k != 0; a NaN counts as feedback). */
+unsigned ResonantVoiceLanes(const VX_LadderBank& b)
+{
+  static_assert(VX_LadderBank::kVoices == 8);
+  const __m128 zero = _mm_setzero_ps();
+  const int low = _mm_movemask_ps(_mm_cmpneq_ps(_mm_load_ps(b.k), zero));
+  const int high = _mm_movemask_ps(_mm_cmpneq_ps(_mm_load_ps(b.k + 4), zero));
+  return static_cast<unsigned>(low | high << 4);
 }
 
 /**
- * Filters the blocks of voices, voice v at voice lane lanes[v] of bank, in place. The pass runs
- * the narrowest lane set holding them all; the lanes in it that no voice uses (voices that are
- * silent now) run on whatever they hold and get their state back afterwards.
+ * Filters the blocks of the voice lanes used of bank in place. The pass runs the narrowest lane
+ * set holding them all; the lanes in it that no voice uses (voices that are silent now) run on
+ * whatever they hold and get their state back afterwards.
  */
 template <class Tick, class Post>
-void RunBank(VX_LadderBank& b, const VX_FilterBase::VoiceBlock* voices, const int* lanes, int count,
-             bool stereo, bool avx2, Tick tick, Post post)
+void RunBank(VX_LadderBank& b, unsigned used, bool stereo, bool avx2, Tick tick, Post post)
 {
   constexpr int kVoices = VX_LadderBank::kVoices;
   constexpr unsigned kLowHalf = (1u << kVoices / 2) - 1;
-  unsigned used = 0; // voice lanes
-  bool feedback = false;
-  bool copied = false; // voices mixing into their bank blocks need no copies
-  for (int v = 0; v < count; ++v)
-  {
-    const int lane = lanes[v];
-    used |= 1u << lane;
-    feedback |= b.k[lane] != 0.0f;
-    copied |= ForChannelBlocks(b, voices[v], lane, stereo,
-                               [](float* block, float* lane) { std::copy_n(block, kN, lane); });
-  }
+  const bool feedback = (ResonantVoiceLanes(b) & used) != 0;
   const int width = (used & ~kLowHalf) == 0 ? kVoices / 2 : kVoices;
   const int n = stereo ? kVoices + width : width;
   const unsigned idle = ~used & ((1u << kVoices) - 1);
@@ -441,29 +438,43 @@ void RunBank(VX_LadderBank& b, const VX_FilterBase::VoiceBlock* voices, const in
     run(std::false_type());
 
   if (idle != 0) forIdleLanes([](float keep, float& state) { state = keep; });
-  if (copied)
-    for (int v = 0; v < count; ++v)
-      ForChannelBlocks(b, voices[v], lanes[v], stereo,
-                       [](float* block, float* lane) { std::copy_n(lane, kN, block); });
 }
 } // namespace
 
 template <class Tick, class Post>
-void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo, Tick tick,
-                               Post post)
+void VX_FilterBase::RunLadders(const LanePass& pass, Tick tick, Post post)
 {
-  VX_LadderBank& bank = *voices[0].filter->mBank;
-  const bool avx2 = voices[0].filter->mAvx2;
+  RunBank(*pass.bank, pass.voiceLanes, pass.stereo, pass.avx2, tick, post);
+}
+
+void VX_FilterBase::ProcessVoices(const VoiceBlock* voices, int count, bool stereo, bool driven)
+{
+  VX_FilterBase& first = *voices[0].filter;
   int lanes[kMaxVoices];
   bool shared = true;
   for (int v = 0; v < count; ++v)
   {
     lanes[v] = voices[v].filter->mVoice;
-    shared &= voices[v].filter->mBank == &bank;
+    shared &= voices[v].filter->mBank == first.mBank;
   }
+  // Voices that did not mix into their bank blocks have their samples copied there and back.
+  const auto runIn = [&](VX_LadderBank& bank)
+  {
+    unsigned used = 0;
+    for (int v = 0; v < count; ++v)
+    {
+      used |= 1u << lanes[v];
+      ForChannelBlocks(bank, voices[v], lanes[v], stereo,
+                       [](float* block, float* lane) { std::copy_n(block, kN, lane); });
+    }
+    first.RunPass({&bank, used, stereo, driven, first.mAvx2});
+    for (int v = 0; v < count; ++v)
+      ForChannelBlocks(bank, voices[v], lanes[v], stereo,
+                       [](float* block, float* lane) { std::copy_n(lane, kN, block); });
+  };
   if (shared)
   {
-    RunBank(bank, voices, lanes, count, stereo, avx2, tick, post);
+    runIn(*first.mBank);
     return;
   }
   // Filters of different banks (filters on their own) meet in a bank for the pass.
@@ -474,12 +485,17 @@ void VX_FilterBase::RunLadders(const VoiceBlock* voices, int count, bool stereo,
     pass.CopyVoice(v, *f.mBank, f.mVoice);
     lanes[v] = v;
   }
-  RunBank(pass, voices, lanes, count, stereo, avx2, tick, post);
+  runIn(pass);
   for (int v = 0; v < count; ++v)
   {
     VX_FilterBase& f = *voices[v].filter;
     f.mBank->CopyVoice(f.mVoice, pass, v);
   }
+}
+
+void VX_FilterBase::ProcessBankVoices(unsigned voiceLanes, bool stereo, bool driven)
+{
+  RunPass({mBank, voiceLanes, stereo, driven, mAvx2});
 }
 
 void VX_FilterBase::ProcessBlock(const float* in, float* out)
@@ -517,11 +533,9 @@ void VX_FilterBase::ProcessStereoBlockDriven(const float* inA, const float* inB,
 
 VX_Filter18dBLP_Smooth::VX_Filter18dBLP_Smooth() : VX_FilterBase(kSmoothShape) {}
 
-void VX_Filter18dBLP_Smooth::ProcessVoices(const VoiceBlock* voices, int count, bool stereo,
-                                           bool /*driven*/)
+void VX_Filter18dBLP_Smooth::RunPass(const LanePass& pass)
 {
-  RunLadders(voices, count, stereo,
-             [](auto withFeedback, const LadderCoefficients& co, VX_LadderState& s, float x)
+  RunLadders(pass, [](auto withFeedback, const LadderCoefficients& co, VX_LadderState& s, float x)
              { return TickSmooth<decltype(withFeedback)::value>(s, x, co.g, co.k, co.sat); });
 }
 
@@ -553,23 +567,21 @@ void VX_Filter18dBLP_Raw::UpdateDrive(float drive)
   record.outputGain = 1.0f + 4.25f * d;
 }
 
-void VX_Filter18dBLP_Raw::ProcessVoices(const VoiceBlock* voices, int count, bool stereo,
-                                        bool driven)
+void VX_Filter18dBLP_Raw::RunPass(const LanePass& pass)
 {
-  if (!driven)
+  if (!pass.driven)
   {
-    RunLadders(voices, count, stereo,
-               [](auto withFeedback, const LadderCoefficients& co, VX_LadderState& s, float x)
+    RunLadders(pass, [](auto withFeedback, const LadderCoefficients& co, VX_LadderState& s, float x)
                { return TickRaw<decltype(withFeedback)::value>(s, x, co.g, co.k); });
     return;
   }
 
   // The drive record is shared, so its gains and post coefficient hold for every voice.
-  const VX_FilterDrive& drive = *static_cast<VX_Filter18dBLP_Raw*>(voices[0].filter)->mDrive;
+  const VX_FilterDrive& drive = *mDrive;
   const float inputGain = drive.inputGain, outputGain = drive.outputGain;
   const float c = drive.postCoefficient;
   RunLadders(
-      voices, count, stereo,
+      pass,
       [=](auto, const LadderCoefficients& co, VX_LadderState& s, float x)
       { return TickDrivenLadder(s, x, co.g, co.k, inputGain); },
       [=](VX_CutoffTable::State& p, float x) { return TickPostFilter(p, x, outputGain, c); });
@@ -579,11 +591,9 @@ void VX_Filter18dBLP_Raw::ProcessVoices(const VoiceBlock* voices, int count, boo
 
 VX_Filter18dBBP_Smooth::VX_Filter18dBBP_Smooth() : VX_FilterBase(kBandPassShape) {}
 
-void VX_Filter18dBBP_Smooth::ProcessVoices(const VoiceBlock* voices, int count, bool stereo,
-                                           bool /*driven*/)
+void VX_Filter18dBBP_Smooth::RunPass(const LanePass& pass)
 {
-  RunLadders(voices, count, stereo,
-             [](auto withFeedback, const LadderCoefficients& co, VX_LadderState& s, float x)
+  RunLadders(pass, [](auto withFeedback, const LadderCoefficients& co, VX_LadderState& s, float x)
              { return TickBandPass<decltype(withFeedback)::value>(s, x, co.g, co.k); });
 }
 

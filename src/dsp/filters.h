@@ -120,7 +120,13 @@ public:
    * lets the processor overlap their latencies; each voice's result is exactly what filtering it
    * alone gives. With driven, LP2 runs its drive path and the other types their plain one.
    */
-  virtual void ProcessVoices(const VoiceBlock* voices, int count, bool stereo, bool driven) = 0;
+  void ProcessVoices(const VoiceBlock* voices, int count, bool stereo, bool driven);
+  /**
+   * As ProcessVoices, for the voices of this filter's bank that mixed into their bank blocks
+   * (BlockA, BlockB): bit v of voiceLanes stands for voice lane v. Nothing is gathered, so the
+   * voice manager's per-sample pass costs the filtering alone.
+   */
+  void ProcessBankVoices(unsigned voiceLanes, bool stereo, bool driven);
 
   // One voice's block(s); an output may be the same buffer as its input.
   void ProcessBlock(const float* in, float* out);
@@ -130,9 +136,9 @@ public:
   void ProcessStereoBlockDriven(const float* inA, const float* inB, float* outA, float* outB);
 
   float SampleRate() const { return mSampleRate; }
-  /** Chooses whether a ProcessVoices whose first voice has this filter runs eight or more
-   *  recursions in AVX2 vectors (at first: where the processor has them). On only where
-   *  VX_CpuHasAvx2() holds; both paths give the same bits. */
+  /** Chooses whether the passes this filter runs (in ProcessVoices: the first voice's filter)
+   *  run eight or more recursions in AVX2 vectors (at first: where the processor has them).
+   *  On only where VX_CpuHasAvx2() holds; both paths give the same bits. */
   void UseAvx2(bool on) { mAvx2 = on; }
 
   /** The bank's block of channel A (left in stereo) and of channel B (the mono channel, right in
@@ -147,12 +153,22 @@ public:
 protected:
   explicit VX_FilterBase(VX_ResonanceShape shape);
 
-  /** Runs tick(withFeedback, coefficients, state, x) over the ladder recursions of voices, in
+  /** One pass: the voice lanes of bank whose blocks it filters in place. */
+  struct LanePass
+  {
+    VX_LadderBank* bank;
+    unsigned voiceLanes; // bit v: voice lane v (and lane kVoices + v in stereo)
+    bool stereo;
+    bool driven;
+    bool avx2;
+  };
+  /** Runs this filter type over pass (LP2 picks its drive path from pass.driven). */
+  virtual void RunPass(const LanePass& pass) = 0;
+  /** Runs tick(withFeedback, coefficients, state, x) over the ladder recursions of pass, in
    *  place; withFeedback is std::false_type when no voice has resonance. After the ladders
    *  have run the block, post(state, x) runs each channel's post-filter over their outputs. */
   template <class Tick, class Post = std::nullptr_t>
-  static void RunLadders(const VoiceBlock* voices, int count, bool stereo, Tick tick,
-                         Post post = nullptr);
+  static void RunLadders(const LanePass& pass, Tick tick, Post post = nullptr);
 
   /** Rebuilds what a subclass derives from the sample rate (LP2's post-filter table). */
   virtual void OnSampleRateChanged() {}
@@ -180,7 +196,8 @@ class VX_Filter18dBLP_Smooth final : public VX_FilterBase
 public:
   VX_Filter18dBLP_Smooth();
 
-  void ProcessVoices(const VoiceBlock* voices, int count, bool stereo, bool driven) override;
+private:
+  void RunPass(const LanePass& pass) override;
 };
 
 /** "FILTER LP2": stronger resonance with a fixed saturation curve, and the drive path. */
@@ -202,9 +219,8 @@ public:
    */
   void UpdateDrive(float drive);
 
-  void ProcessVoices(const VoiceBlock* voices, int count, bool stereo, bool driven) override;
-
 private:
+  void RunPass(const LanePass& pass) override;
   void OnSampleRateChanged() override;
 
   VX_CutoffTable mPost; // the drive path's post-filter coefficient (its states are in the bank)
@@ -218,7 +234,8 @@ class VX_Filter18dBBP_Smooth final : public VX_FilterBase
 public:
   VX_Filter18dBBP_Smooth();
 
-  void ProcessVoices(const VoiceBlock* voices, int count, bool stereo, bool driven) override;
+private:
+  void RunPass(const LanePass& pass) override;
 };
 
 /**

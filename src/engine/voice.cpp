@@ -545,16 +545,13 @@ void VX_Voice::RenderUnison()
   }
 }
 
-VX_FilterBase::VoiceBlock VX_Voice::RenderUnfiltered()
+void VX_Voice::RenderUnfiltered()
 {
   UpdateSources();
   if (mSettings->unisonCount == 1)
     RenderMono();
   else
     RenderUnison();
-  // The mono mix is the filter's channel B.
-  if (mSettings->unisonCount == 1) return {&ActiveFilter(), mMixB, nullptr};
-  return {&ActiveFilter(), mMixA, mMixB};
 }
 
 void VX_Voice::AddFiltered(float* __restrict mixLeft, float* __restrict mixRight)

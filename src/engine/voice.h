@@ -78,8 +78,8 @@ public:
 
   // One host sample, in three steps so that the voice manager can filter all voices in one pass:
   /** Modulation, oscillators, mixer and de-click fade, mixed straight into the active filter's
-   *  block(s) in its bank; returns them for the filter. */
-  VX_FilterBase::VoiceBlock RenderUnfiltered();
+   *  block(s) in its bank (channel B alone when unison is off). */
+  void RenderUnfiltered();
   /** Adds the filtered block(s) times the amplitude envelope into the four-sample mix buffers
    *  (both buffers when unison is off). */
   void AddFiltered(float* __restrict mixLeft, float* __restrict mixRight);
@@ -96,6 +96,8 @@ public:
   const VX_Envelope& AmpEnvelope() const { return mAmpEnv; }
   const VX_Envelope& FilterEnvelope() const { return mFilterEnv; }
   const VX_Glide& GlideA() const { return mGlideA; }
+  /** The filter of the type chosen; its bank's lane for this voice holds the voice's mix. */
+  VX_FilterBase& ActiveFilter() { return *mFilters[mFilterType]; }
 
 private:
   float Target(int index) const;
@@ -104,7 +106,6 @@ private:
   VX_OscSlot& Slot(EOscillator which);
   /** The waveform parameter the oscillator plays with now. */
   float OscParam(EOscillator which) const;
-  VX_FilterBase& ActiveFilter() { return *mFilters[mFilterType]; }
   void BindMixBlocks();
 
   void UpdateSources();

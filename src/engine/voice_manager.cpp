@@ -366,12 +366,15 @@ void VX_VoiceManager::RemoveInactive()
 void VX_VoiceManager::RenderVoices()
 {
   if (mNumActive == 0) return;
-  VX_FilterBase::VoiceBlock blocks[kNumVoices];
+  unsigned lanes = 0; // voice v mixes into voice lane v of its filter type's bank
   for (int k = 0; k < mNumActive; ++k)
-    blocks[k] = mVoices[mActive[k]].RenderUnfiltered();
-  // Every voice has the same filter type, so one call filters them all.
-  blocks[0].filter->ProcessVoices(blocks, mNumActive, mSettings->unisonCount > 1,
-                                  mSettings->filterDriveActive);
+  {
+    mVoices[mActive[k]].RenderUnfiltered();
+    lanes |= 1u << mActive[k];
+  }
+  // Every voice has the same filter type, so one pass over its bank filters them all.
+  mVoices[mActive[0]].ActiveFilter().ProcessBankVoices(lanes, mSettings->unisonCount > 1,
+                                                       mSettings->filterDriveActive);
   for (int k = 0; k < mNumActive; ++k)
     mVoices[mActive[k]].AddFiltered(mMixLeft, mMixRight);
 }
