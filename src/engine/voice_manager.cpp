@@ -37,6 +37,7 @@ void VX_VoiceManager::Reset()
   for (VX_Voice& voice : mVoices)
     voice.Reset();
   mNumActive = 0;
+  mActiveLanes = 0;
 }
 
 void VX_VoiceManager::RefreshOscillatorEnabling()
@@ -61,6 +62,7 @@ void VX_VoiceManager::AddActive(int voice)
   for (int k = 0; k < mNumActive; ++k)
     if (mActive[k] == voice) return;
   mActive[mNumActive++] = static_cast<int8_t>(voice);
+  mActiveLanes |= 1u << voice;
 }
 
 int VX_VoiceManager::ChooseVoice(int note) const
@@ -358,25 +360,32 @@ bool VX_VoiceManager::IsSettledSilence() const
 void VX_VoiceManager::RemoveInactive()
 {
   int kept = 0;
+  mActiveLanes = 0;
   for (int k = 0; k < mNumActive; ++k)
-    if (mVoices[mActive[k]].IsActive()) mActive[kept++] = mActive[k];
+    if (mVoices[mActive[k]].IsActive())
+    {
+      mActiveLanes |= 1u << mActive[k];
+      mActive[kept++] = mActive[k];
+    }
   mNumActive = kept;
 }
 
-void VX_VoiceManager::RenderVoices()
+bool VX_VoiceManager::RenderVoices()
 {
-  if (mNumActive == 0) return;
-  unsigned lanes = 0; // voice v mixes into voice lane v of its filter type's bank
+  if (mNumActive == 0) return false;
+  for (int k = 0; k < mNumActive; ++k)
+    mVoices[mActive[k]].RenderUnfiltered();
+  // Every voice has the same filter type, so one pass over its bank filters them all.
+  mVoices[mActive[0]].ActiveFilter().ProcessBankVoices(mActiveLanes, mSettings->unisonCount > 1,
+                                                       mSettings->filterDriveActive);
+  bool ended = false;
   for (int k = 0; k < mNumActive; ++k)
   {
-    mVoices[mActive[k]].RenderUnfiltered();
-    lanes |= 1u << mActive[k];
+    VX_Voice& voice = mVoices[mActive[k]];
+    voice.AddFiltered(mMixLeft, mMixRight);
+    ended |= !voice.IsActive();
   }
-  // Every voice has the same filter type, so one pass over its bank filters them all.
-  mVoices[mActive[0]].ActiveFilter().ProcessBankVoices(lanes, mSettings->unisonCount > 1,
-                                                       mSettings->filterDriveActive);
-  for (int k = 0; k < mNumActive; ++k)
-    mVoices[mActive[k]].AddFiltered(mMixLeft, mMixRight);
+  return ended;
 }
 
 void VX_VoiceManager::RenderSample(float& left, float& right)
@@ -396,9 +405,9 @@ void VX_VoiceManager::RenderSample(float& left, float& right)
   mLfo2.Selected().SetFrequency(mSlots[kSlotLfo2Rate].current);
   AdvanceLfo2(mNumActive > 0);
 
-  RenderVoices();
+  const bool voiceEnded = RenderVoices();
   AdvanceControlRate();
 
   Decimate(left, right);
-  RemoveInactive();
+  if (voiceEnded) RemoveInactive();
 }

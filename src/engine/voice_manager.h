@@ -82,7 +82,8 @@ private:
   void ReleaseArpKey(int note);
   void AddActive(int voice);
   void RemoveInactive();
-  void RenderVoices();
+  /** Renders, filters and mixes the active voices; returns whether one of them ended. */
+  bool RenderVoices();
   void RestartLfo2();
   /** LFO2 (at the rate it was last given) and its delay ramp; the output is worked out only
    *  when a voice will read it. */
@@ -109,6 +110,7 @@ private:
   VX_Envelope mLfo2Ramp;
   std::array<int8_t, kNumVoices> mActive{};
   int mNumActive = 0;
+  unsigned mActiveLanes = 0; // bit v: voice v is active (voice lane v of the filter banks)
   std::array<VX_Voice, kNumVoices> mVoices;
   NoteTable mNotes;
   NoteTable mArpNotes;
