@@ -384,14 +384,16 @@ unsigned ResonantVoiceLanes(const VX_LadderBank& b)
   return static_cast<unsigned>(low | high << 4);
 }
 
-/**
- * Filters the blocks of the voice lanes used of bank in place. The pass runs the narrowest lane
- * set holding them all; the lanes in it that no voice uses (voices that are silent now) run on
- * whatever they hold and get their state back afterwards.
- */
+} // namespace
+
+// The pass runs the narrowest lane set holding every voice of it; the lanes in it that no voice
+// uses (voices that are silent now) run on whatever they hold and get their state back afterwards.
 template <class Tick, class Post>
-void RunBank(VX_LadderBank& b, unsigned used, bool stereo, bool avx2, Tick tick, Post post)
+void VX_FilterBase::RunLadders(const LanePass& pass, Tick tick, Post post)
 {
+  VX_LadderBank& b = *pass.bank;
+  const unsigned used = pass.voiceLanes;
+  const bool stereo = pass.stereo, avx2 = pass.avx2;
   constexpr int kVoices = VX_LadderBank::kVoices;
   constexpr unsigned kLowHalf = (1u << kVoices / 2) - 1;
   const bool feedback = (ResonantVoiceLanes(b) & used) != 0;
@@ -438,13 +440,6 @@ void RunBank(VX_LadderBank& b, unsigned used, bool stereo, bool avx2, Tick tick,
     run(std::false_type());
 
   if (idle != 0) forIdleLanes([](float keep, float& state) { state = keep; });
-}
-} // namespace
-
-template <class Tick, class Post>
-void VX_FilterBase::RunLadders(const LanePass& pass, Tick tick, Post post)
-{
-  RunBank(*pass.bank, pass.voiceLanes, pass.stereo, pass.avx2, tick, post);
 }
 
 void VX_FilterBase::ProcessVoices(const VoiceBlock* voices, int count, bool stereo, bool driven)
