@@ -3,7 +3,7 @@
 // operation rounds exactly as the same scalar operation (no fused multiply-add exists in SSE),
 // so a lane computes the bits it computes alone. A float converts to four copies of itself.
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 struct VX_Float4
 {
@@ -48,4 +48,16 @@ inline VX_Float4 operator|(VX_Float4 a, VX_Float4 b)
 inline int LaneBits(VX_Float4 mask)
 {
   return _mm_movemask_ps(mask.v);
+}
+/** All bits set in lane i where bit i of bits is set. */
+inline VX_Float4 LaneMask(unsigned bits)
+{
+  const __m128i lane = _mm_setr_epi32(1, 2, 4, 8);
+  const __m128i set = _mm_and_si128(_mm_set1_epi32(static_cast<int>(bits)), lane);
+  return _mm_castsi128_ps(_mm_cmpeq_epi32(set, lane));
+}
+/** a in the lanes where mask is set, b in the others. */
+inline VX_Float4 Select(VX_Float4 mask, VX_Float4 a, VX_Float4 b)
+{
+  return _mm_or_ps(_mm_and_ps(mask.v, a.v), _mm_andnot_ps(mask.v, b.v));
 }

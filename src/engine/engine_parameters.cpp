@@ -259,7 +259,10 @@ void VX_Engine::RefreshLfo1Heard()
   const VX_EngineSettings& s = mSettings;
   // The wheel and aftertouch only scale LFO1: what reads it are the routes of its sources.
   const auto reads = [](int source)
-  { return source == VX_Voice::kSourceLfo1 || source == VX_Voice::kSourceLfo1PlusLfo2; };
+  {
+    return source == VX_VoiceControls::kSourceLfo1 ||
+           source == VX_VoiceControls::kSourceLfo1PlusLfo2;
+  };
   mSettings.lfo1Heard = reads(s.osc1PitchModSource) || reads(s.osc1ParamModSource) ||
                         reads(s.osc2PitchModSource) || reads(s.osc2ParamModSource) ||
                         reads(s.filterModSource);

@@ -17,11 +17,16 @@ void VX_Voice::Init(const VX_ParamSlot* slots, const VX_EngineSettings* settings
   mFilterLP2.SetDriveRecord(drive);
 }
 
-void VX_Voice::AttachFilterBanks(std::array<VX_LadderBank, kNumFilterTypes>& banks, int voice)
+void VX_Voice::AttachToLanes(std::array<VX_LadderBank, kNumFilterTypes>& banks,
+                             VX_VoiceControls& controls, int voice)
 {
   for (int type = 0; type < kNumFilterTypes; ++type)
     mFilters[type]->AttachToBank(banks[type], voice);
   BindMixBlocks();
+  mControls = &controls;
+  mLane = voice;
+  controls.notePitch[voice] = mPitch;
+  PublishDrift();
 }
 
 void VX_Voice::BindMixBlocks()
@@ -63,6 +68,7 @@ void VX_Voice::SetSampleRate(float rate)
   mLfo1.SetSampleRate(rate);
   for (VX_Drift& drift : mDrift)
     drift.SetSampleRate(rate);
+  PublishDrift();
   // Oscillators and filters run at four times the host rate.
   const float oversampledRate = rate * kBlock;
   for (int k = 0; k < kNumOscillators; ++k)
@@ -84,6 +90,7 @@ void VX_Voice::NoteOn(int note, int velocity, int pitchTo)
   mVelocity = velocity / 128.0f;
   const float transpose = Target(kTranspose);
   mPitch = std::clamp(note / 128.0f + transpose, 0.0f, 1.0f);
+  mControls->notePitch[mLane] = mPitch;
   mSecondPitch = std::clamp(pitchTo / 128.0f + transpose, -1.0f, 1.0f);
 
   bool glide = false;
@@ -214,8 +221,11 @@ void VX_Voice::SetVoiceParameter(int index, float raw, float target)
     break;
   case kDrift:
     if (target == 0.0f)
+    {
       for (VX_Drift& drift : mDrift)
         drift.Reset();
+      PublishDrift();
+    }
     break;
   default:
     break;
@@ -268,6 +278,13 @@ void VX_Voice::UpdateDrift(float amount)
 {
   for (VX_Drift& drift : mDrift)
     drift.Update(amount);
+  PublishDrift();
+}
+
+void VX_Voice::PublishDrift()
+{
+  for (int k = 0; k < 3; ++k)
+    mControls->drift[k][mLane] = mDrift[k].Output();
 }
 
 // --- Per sample -----------------------------------------------------------------------------
@@ -275,6 +292,7 @@ void VX_Voice::UpdateDrift(float amount)
 void VX_Voice::UpdateSources()
 {
   const VX_EngineSettings& s = *mSettings;
+  VX_VoiceControls& c = *mControls;
   const float rate = Target(kSlotLfo1Rate);
   const float ramp = mLfo1Ramp.AdvanceRamp(); // 0 .. 0.5
   float lfo1 = 0.0f;
@@ -289,38 +307,18 @@ void VX_Voice::UpdateSources()
   {
     OweLfo1Tick(rate);
   }
-  const float lfo2 = Target(kSlotLfo2Output);
-  float* src = mSources.data();
-  src[kSourceNone] = 0.0f;
-  src[kSourceLfo1] = lfo1;
-  src[kSourceLfo2] = lfo2;
-  src[kSourceLfo1PlusLfo2] = (lfo2 + lfo1) * 0.5f;
-  src[kSourceAmpEnvelope] = mAmpEnv.Process();
-  src[kSourceFilterEnvelope] = mFilterEnv.Process();
-  src[kSourceLfo1Delay] = 2.0f * ramp;
-  src[kSourceLfo2Delay] = s.lfo2DelayLevel;
-  src[kSourceCutoff] = Current(kFilterCutoff);
+  c.lfo1[mLane] = lfo1;
+  c.lfo1Ramp[mLane] = ramp;
+  mAmplitude = mAmpEnv.Process();
+  c.ampEnvelope[mLane] = mAmplitude;
+  c.filterEnvelope[mLane] = mFilterEnv.Process();
+  if (s.polyphony == 1 || s.arpOn) StepGlides();
+}
 
-  // The wheel, then aftertouch, scale an LFO source or open the cutoff.
-  const auto applyDestination = [src](int destination, float amount)
-  {
-    if (destination == kDestinationLfo1)
-      src[kSourceLfo1] *= amount;
-    else if (destination == kDestinationLfo1PlusLfo2)
-      src[kSourceLfo1PlusLfo2] *= amount;
-    else if (destination == kDestinationCutoff)
-      src[kSourceCutoff] += amount;
-  };
-  applyDestination(s.modWheelDestination, Current(kModWheel));
-  applyDestination(s.aftertouchDestination, Current(kSlotAftertouchAmount));
-
-  mOsc1PitchMod = src[s.osc1PitchModSource] * Current(kOsc1FreqMod);
-  mOsc1ParamMod = src[s.osc1ParamModSource] * Current(kOsc1ParamMod);
-  mOsc2PitchMod = src[s.osc2PitchModSource] * Current(kOsc2FreqMod);
-  mOsc2ParamMod = src[s.osc2ParamModSource] * Current(kOsc2ParamMod);
-  // The filter envelope always acts through "Filter Envelope", whatever the source.
-  mFilterMod = src[s.filterModSource] * Current(kFilterMod) +
-               Current(kFilterEnvelope) * src[kSourceFilterEnvelope];
+void VX_Voice::UpdateControls()
+{
+  if (mSettings->polyphony == 1 || mSettings->arpOn) StepGlides();
+  mControls->UpdateControls(*mSettings, mSlots, 1u << mLane);
 }
 
 void VX_Voice::OweLfo1Tick(float rate)
@@ -345,78 +343,68 @@ void VX_Voice::PayLfo1Ticks()
   mLfo1OwedRate = std::numeric_limits<float>::quiet_NaN();
 }
 
-void VX_Voice::UpdateControls()
+void VX_Voice::StepGlides()
 {
   const VX_EngineSettings& s = *mSettings;
   const float offset = Target(kSlotPitchOffset);
+  const float a =
+      VX_Glide::Step(mGlideA.followers[0], mPitch + s.arpTransposition, mGlideA.coefficient) +
+      offset;
+  const auto b = [&]
+  { return VX_Glide::Step(mGlideB.followers[0], mSecondPitch, mGlideB.coefficient) + offset; };
   float base1, base2, baseSub;
-  if (s.polyphony == 1 || s.arpOn)
+  switch (s.arpPitchTo)
   {
-    const float a =
-        VX_Glide::Step(mGlideA.followers[0], mPitch + s.arpTransposition, mGlideA.coefficient) +
-        offset;
-    const auto b = [&]
-    { return VX_Glide::Step(mGlideB.followers[0], mSecondPitch, mGlideB.coefficient) + offset; };
-    switch (s.arpPitchTo)
-    {
-    case kPitchToOsc1AndSub:
-      base1 = baseSub = a;
-      base2 = b();
-      break;
-    case kPitchToOsc1AndOsc2:
-      base1 = base2 = a;
-      baseSub = b();
-      break;
-    case kPitchToOsc2:
-      base2 = a;
-      base1 = baseSub = b();
-      break;
-    default: // kPitchToAll
-      base1 = base2 = baseSub = a;
-      break;
-    }
+  case kPitchToOsc1AndSub:
+    base1 = baseSub = a;
+    base2 = b();
+    break;
+  case kPitchToOsc1AndOsc2:
+    base1 = base2 = a;
+    baseSub = b();
+    break;
+  case kPitchToOsc2:
+    base2 = a;
+    base1 = baseSub = b();
+    break;
+  default: // kPitchToAll
+    base1 = base2 = baseSub = a;
+    break;
   }
-  else
-  {
-    base1 = base2 = baseSub = offset + mPitch;
-  }
-
-  // Key tracking pivots on note 48.
-  const float keyTracking = (base1 - 0.375f) * Raw(kFilterKeyTracking);
-  const float scale1 = Target(kOsc1Scale);
-  mPitches[kOsc1] = mDrift[0].Output() + base1 + mOsc1PitchMod + Current(kOsc1Freq) + scale1;
-  mPitches[kSub] = mDrift[0].Output() + baseSub + mOsc1PitchMod + scale1 + Target(kSubOctave);
-  mPitches[kOsc2] =
-      base2 + mDrift[1].Output() + mOsc2PitchMod + Current(kOsc2Freq) + Target(kOsc2Scale);
-  mOsc1Param = Current(kOsc1Param) + mOsc1ParamMod;
-  mOsc2Param = Current(kOsc2Param) + mOsc2ParamMod;
-
-  ActiveFilter().SetParams(mDrift[2].Output() + mSources[kSourceCutoff] + keyTracking + mFilterMod,
-                           Current(kFilterResonance));
+  VX_VoiceControls& c = *mControls;
+  c.glidePitch1[mLane] = base1;
+  c.glidePitch2[mLane] = base2;
+  c.glidePitchSub[mLane] = baseSub;
 }
 
 void VX_Voice::SetOscillatorPitches()
 {
+  const VX_VoiceControls& c = *mControls;
   VX_BlepOsc& osc1 = mOsc1.Active();
   VX_BlepOsc& osc2 = mOsc2.Active();
+  mOsc1Param = c.paramOsc1[mLane];
+  mOsc2Param = c.paramOsc2[mLane];
   // The sync types read the pitch just set, so each parameter follows its pitch.
-  osc1.SetTablePitch(mPitches[kOsc1]);
+  osc1.SetTablePitch(c.pitchOsc1[mLane]);
   mOsc1.SetParam(mOsc1Param);
-  osc2.SetTablePitch(mPitches[kOsc2]);
+  osc2.SetTablePitch(c.pitchOsc2[mLane]);
   mOsc2.SetParam(mOsc2Param);
-  mSub.Active().SetTablePitch(mPitches[kSub]);
+  mSub.Active().SetTablePitch(c.pitchSub[mLane]);
 }
 
 void VX_Voice::SetLanePitches(int laneCount)
 {
+  const VX_VoiceControls& c = *mControls;
   VX_BlepOsc& osc1 = mOsc1.Active();
   VX_BlepOsc& osc2 = mOsc2.Active();
   const float detune = Current(kUnisonDetune);
-  osc1.SetPitchLanes(mPitches[kOsc1], laneCount, detune);
+  mOsc1Param = c.paramOsc1[mLane];
+  mOsc2Param = c.paramOsc2[mLane];
+  osc1.SetPitchLanes(c.pitchOsc1[mLane], laneCount, detune);
   mOsc1.SetParam(mOsc1Param);
-  osc2.SetPitchLanes(mPitches[kOsc2], laneCount, detune);
+  osc2.SetPitchLanes(c.pitchOsc2[mLane], laneCount, detune);
   mOsc2.SetParam(mOsc2Param);
-  mSub.Active().SetPitchLanes(mPitches[kSub], laneCount, detune);
+  mSub.Active().SetPitchLanes(c.pitchSub[mLane], laneCount, detune);
 }
 
 void VX_Voice::RenderOscillators(int laneCount)
@@ -516,7 +504,6 @@ void VX_Voice::CrossFade(float* __restrict block, float* __restrict tail, int& i
 
 void VX_Voice::RenderMono()
 {
-  UpdateControls();
   SetOscillatorPitches();
   RenderOscillators(1);
   MixMono(mNoise.Next() * Current(kNoiseVolume), mMixB);
@@ -530,7 +517,6 @@ void VX_Voice::RenderMono()
 void VX_Voice::RenderUnison()
 {
   const int lanes = mSettings->unisonCount;
-  UpdateControls();
   SetLanePitches(lanes);
   RenderOscillators(lanes);
   const float noiseLeft = mNoise.Next() * Current(kNoiseVolume);
@@ -547,7 +533,7 @@ void VX_Voice::RenderUnison()
 
 void VX_Voice::RenderUnfiltered()
 {
-  UpdateSources();
+  ActiveFilter().SetParams(mControls->cutoff[mLane], Current(kFilterResonance));
   if (mSettings->unisonCount == 1)
     RenderMono();
   else
@@ -556,7 +542,7 @@ void VX_Voice::RenderUnfiltered()
 
 void VX_Voice::AddFiltered(float* __restrict mixLeft, float* __restrict mixRight)
 {
-  const float amp = mSources[kSourceAmpEnvelope];
+  const float amp = mAmplitude;
   const float* const right = mMixB;
   const float* const left = mSettings->unisonCount == 1 ? mMixB : mMixA;
   for (int j = 0; j < kBlock; ++j)

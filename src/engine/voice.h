@@ -11,6 +11,7 @@
 #include "engine/glide.h"
 #include "engine/lfo_set.h"
 #include "engine/osc_slot.h"
+#include "engine/voice_controls.h"
 
 #include <array>
 #include <limits>
@@ -33,21 +34,6 @@ public:
     kNumOscillators
   };
 
-  /** Modulation sources in the numbering of the source parameters, plus the cutoff value. */
-  enum ESource
-  {
-    kSourceNone = 0,
-    kSourceLfo1,
-    kSourceLfo2,
-    kSourceLfo1PlusLfo2,
-    kSourceAmpEnvelope,
-    kSourceFilterEnvelope,
-    kSourceLfo1Delay,
-    kSourceLfo2Delay,
-    kSourceCutoff,
-    kNumSources
-  };
-
   VX_Voice() = default;
   VX_Voice(const VX_Voice&) = delete;
   VX_Voice& operator=(const VX_Voice&) = delete;
@@ -55,9 +41,11 @@ public:
   static constexpr int kNumFilterTypes = 3;
 
   void Init(const VX_ParamSlot* slots, const VX_EngineSettings* settings, VX_FilterDrive& drive);
-  /** Puts the voice's filters into the banks the voices share (one per type), as voice lane
-   *  voice, so that one pass filters every voice without gathering their states. */
-  void AttachFilterBanks(std::array<VX_LadderBank, kNumFilterTypes>& banks, int voice);
+  /** Puts the voice's filters into the banks the voices share (one per type) and its control
+   *  values into the voices' controls, as lane voice, so that one pass filters, and one works
+   *  out the controls of, every voice without gathering their states. */
+  void AttachToLanes(std::array<VX_LadderBank, kNumFilterTypes>& banks, VX_VoiceControls& controls,
+                     int voice);
   void SetSampleRate(float rate);
 
   /** Starts note (pitchTo: the note for oscillators not following the arpeggiator, -1 = note). */
@@ -76,9 +64,13 @@ public:
   /** Silences at once and forgets every running state (a state load). */
   void Reset();
 
-  // One host sample, in three steps so that the voice manager can filter all voices in one pass:
-  /** Modulation, oscillators, mixer and de-click fade, mixed straight into the active filter's
-   *  block(s) in its bank (channel B alone when unison is off). */
+  // One host sample, in four steps so that the voice manager can route the modulation of, and
+  // filter, all voices in one pass each:
+  /** Envelopes, LFO1 and glides into the voice's lane of the controls. */
+  void UpdateSources();
+  /** Oscillators with the pitches and parameters the controls give, mixer and de-click fade,
+   *  mixed straight into the active filter's block(s) in its bank (channel B alone when unison
+   *  is off). */
   void RenderUnfiltered();
   /** Adds the filtered block(s) times the amplitude envelope into the four-sample mix buffers
    *  (both buffers when unison is off). */
@@ -108,11 +100,14 @@ private:
   float OscParam(EOscillator which) const;
   void BindMixBlocks();
 
-  void UpdateSources();
   void OweLfo1Tick(float rate);
   /** Advances LFO1 by the ticks owed to it; before anything else touches it. */
   void PayLfo1Ticks();
+  /** The base pitches of the oscillators, stepped toward by the glides, into the controls. */
+  void StepGlides();
+  /** The controls of this voice alone, between samples (a restart tunes the oscillators). */
   void UpdateControls();
+  void PublishDrift();
   void SetOscillatorPitches();
   void SetLanePitches(int laneCount);
   void RenderOscillators(int laneCount);
@@ -148,10 +143,9 @@ private:
   VX_Envelope mLfo1Ramp;
 
   // Modulation.
-  std::array<float, kNumSources> mSources{};
-  float mOsc1PitchMod = 0.0f, mOsc1ParamMod = 0.0f;
-  float mOsc2PitchMod = 0.0f, mOsc2ParamMod = 0.0f;
-  float mFilterMod = 0.0f;
+  VX_VoiceControls* mControls = nullptr;
+  int mLane = 0;           // in the controls and the filter banks
+  float mAmplitude = 0.0f; // the amplitude envelope this sample
   VX_LfoSet mLfo1;
   // Unheard LFO1 ticks not yet made, at rate mLfo1OwedRate; a waveform without a shortcut makes
   // them one by one, so they are paid before they add up to a noticeable burst.
@@ -160,8 +154,7 @@ private:
   float mLfo1OwedRate = std::numeric_limits<float>::quiet_NaN();
   VX_Drift mDrift[3]; // osc1 and sub pitch, osc2 pitch, cutoff
 
-  // Oscillator inputs, refreshed every sample.
-  float mPitches[kNumOscillators] = {};
+  // The waveform parameters the oscillators last played with.
   float mOsc1Param = 0.0f, mOsc2Param = 0.0f;
 
   VX_MainOscSlot mOsc1;

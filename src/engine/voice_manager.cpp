@@ -13,7 +13,7 @@ void VX_VoiceManager::Init(VX_ParamSlot* slots, VX_EngineSettings* settings)
   for (int v = 0; v < kNumVoices; ++v)
   {
     mVoices[v].Init(slots, settings, mDrive);
-    mVoices[v].AttachFilterBanks(mFilterBanks, v);
+    mVoices[v].AttachToLanes(mFilterBanks, mControls, v);
   }
 }
 
@@ -373,6 +373,10 @@ void VX_VoiceManager::RemoveInactive()
 bool VX_VoiceManager::RenderVoices()
 {
   if (mNumActive == 0) return false;
+  for (int k = 0; k < mNumActive; ++k)
+    mVoices[mActive[k]].UpdateSources();
+  mControls.RouteSources(*mSettings, mSlots, mActiveLanes);
+  mControls.UpdateControls(*mSettings, mSlots, mActiveLanes);
   for (int k = 0; k < mNumActive; ++k)
     mVoices[mActive[k]].RenderUnfiltered();
   // Every voice has the same filter type, so one pass over its bank filters them all.

@@ -23,6 +23,7 @@ class VX_VoiceManager
 public:
   static constexpr int kNumVoices = 8;
   static_assert(kNumVoices <= VX_LadderBank::kVoices, "a filter bank holds every voice");
+  static_assert(kNumVoices <= VX_VoiceControls::kVoices, "the controls hold every voice");
 
   VX_VoiceManager() = default;
   VX_VoiceManager(const VX_VoiceManager&) = delete;
@@ -106,6 +107,7 @@ private:
   int mControlCounter = 0;
   VX_FilterDrive mDrive; // shared by every voice's LP2 filter
   std::array<VX_LadderBank, VX_Voice::kNumFilterTypes> mFilterBanks; // per filter type
+  VX_VoiceControls mControls;
   VX_LfoSet mLfo2;
   VX_Envelope mLfo2Ramp;
   std::array<int8_t, kNumVoices> mActive{};
