@@ -61,3 +61,9 @@ inline VX_Float4 Select(VX_Float4 mask, VX_Float4 a, VX_Float4 b)
 {
   return _mm_or_ps(_mm_and_ps(mask.v, a.v), _mm_andnot_ps(mask.v, b.v));
 }
+/** Bit i set where lanes i of a and b differ in any bit (so 0 and -0 differ, equal NaNs not). */
+inline int DifferingLanes(VX_Float4 a, VX_Float4 b)
+{
+  const __m128i same = _mm_cmpeq_epi32(_mm_castps_si128(a.v), _mm_castps_si128(b.v));
+  return _mm_movemask_ps(_mm_castsi128_ps(same)) ^ 0xF;
+}

@@ -59,6 +59,7 @@ VX_OscSlot& VX_Voice::Slot(EOscillator which)
 
 void VX_Voice::SetSampleRate(float rate)
 {
+  RetuneNextSample();
   mGlideA.SetSampleRate(rate);
   mGlideB.SetSampleRate(rate);
   mAmpEnv.SetSampleRate(rate);
@@ -84,6 +85,7 @@ void VX_Voice::SetSampleRate(float rate)
 
 void VX_Voice::NoteOn(int note, int velocity, int pitchTo)
 {
+  RetuneNextSample();
   const VX_EngineSettings& s = *mSettings;
   mNote = note;
   if (pitchTo == -1) pitchTo = note;
@@ -130,6 +132,7 @@ void VX_Voice::NoteOn(int note, int velocity, int pitchTo)
 
 void VX_Voice::Trigger(bool resetLevels)
 {
+  RetuneNextSample();
   const float a = Target(kAmpEnvVelocity);
   const float b = Raw(kFilterEnvVelocity);
   mAmpEnv.Trigger(1.0f - a + a * mVelocity, resetLevels);
@@ -145,6 +148,7 @@ void VX_Voice::Trigger(bool resetLevels)
 
 void VX_Voice::RetriggerForStep(float transposition)
 {
+  RetuneNextSample();
   const int mode = mSettings->glideMode;
   if (mode != kGlideAuto && mode != kGlideOn) Trigger(false);
   if (mode == kGlideOff) mGlideA.followers[0] = transposition + mPitch;
@@ -159,6 +163,7 @@ void VX_Voice::Release()
 
 void VX_Voice::SetVoiceParameter(int index, float raw, float target)
 {
+  RetuneNextSample();
   switch (index)
   {
   case kAmpEnvAttack:
@@ -234,6 +239,7 @@ void VX_Voice::SetVoiceParameter(int index, float raw, float target)
 
 void VX_Voice::SetOscillatorEnabled(EOscillator which, bool enabled)
 {
+  RetuneNextSample();
   Slot(which).SetEnabled(enabled, OscParam(which));
 }
 
@@ -252,6 +258,7 @@ float VX_Voice::OscParam(EOscillator which) const
 
 void VX_Voice::Reset()
 {
+  RetuneNextSample();
   mActive = false;
   mGate = false;
   mAmpEnv.SetIdle();
@@ -375,6 +382,11 @@ void VX_Voice::StepGlides()
   c.glidePitch1[mLane] = base1;
   c.glidePitch2[mLane] = base2;
   c.glidePitchSub[mLane] = baseSub;
+}
+
+void VX_Voice::RetuneNextSample()
+{
+  mControls->retune |= 1u << mLane;
 }
 
 void VX_Voice::SetOscillatorPitches()
@@ -504,7 +516,12 @@ void VX_Voice::CrossFade(float* __restrict block, float* __restrict tail, int& i
 
 void VX_Voice::RenderMono()
 {
-  SetOscillatorPitches();
+  // Unchanged pitches and parameters would leave the oscillators as they are.
+  if (mControls->retune & (1u << mLane))
+  {
+    SetOscillatorPitches();
+    mControls->retune &= ~(1u << mLane);
+  }
   RenderOscillators(1);
   MixMono(mNoise.Next() * Current(kNoiseVolume), mMixB);
   if (mFadeCounter < mFadeLength)

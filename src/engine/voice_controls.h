@@ -59,6 +59,9 @@ public:
   alignas(16) float cutoffSource[kVoices] = {}; // "Filter Cutoff", opened by wheel or aftertouch
 
   // Results of UpdateControls.
+  /** Bit v: lane v's oscillator pitches or parameters changed since its voice last tuned its
+   *  oscillators to them; a voice sets its own bit when anything else retunes them. */
+  unsigned retune = ~0u;
   alignas(16) float pitchOsc1[kVoices] = {};
   alignas(16) float pitchOsc2[kVoices] = {};
   alignas(16) float pitchSub[kVoices] = {};
