@@ -387,6 +387,7 @@ void VX_Voice::StepGlides()
 void VX_Voice::RetuneNextSample()
 {
   mControls->retune |= 1u << mLane;
+  mControls->refilter |= 1u << mLane;
 }
 
 void VX_Voice::SetOscillatorPitches()
@@ -550,7 +551,13 @@ void VX_Voice::RenderUnison()
 
 void VX_Voice::RenderUnfiltered()
 {
-  ActiveFilter().SetParams(mControls->cutoff[mLane], Current(kFilterResonance));
+  // An unchanged cutoff and resonance would leave the filter as it is.
+  VX_VoiceControls& c = *mControls;
+  if (c.refilter & (1u << mLane))
+  {
+    ActiveFilter().SetParams(c.cutoff[mLane], Current(kFilterResonance));
+    c.refilter &= ~(1u << mLane);
+  }
   if (mSettings->unisonCount == 1)
     RenderMono();
   else

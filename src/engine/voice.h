@@ -108,8 +108,9 @@ private:
   /** The controls of this voice alone, between samples (a restart tunes the oscillators). */
   void UpdateControls();
   void PublishDrift();
-  /** Makes the next sample tune the oscillators even if the controls stay the same: after
-   *  anything outside the per-sample path, which may have swapped or retuned one. */
+  /** Makes the next sample tune the oscillators and set the filter even if the controls stay
+   *  the same: after anything outside the per-sample path, which may have swapped or retuned
+   *  one. */
   void RetuneNextSample();
   void SetOscillatorPitches();
   void SetLanePitches(int laneCount);

@@ -31,6 +31,9 @@ void VX_VoiceControls::UpdateControls(const VX_EngineSettings& s, const VX_Param
 {
   for (int first = 0; first < kVoices; first += 4)
     if ((lanes >> first) & 0xFu) UpdateFour(s, slots, first);
+  const float resonance = slots[kFilterResonance].current;
+  if (DifferingLanes(resonance, mResonance)) refilter = ~0u;
+  mResonance = resonance;
 }
 
 void VX_VoiceControls::RouteFour(const VX_EngineSettings& s, const VX_ParamSlot* slots, int first,
@@ -117,6 +120,8 @@ void VX_VoiceControls::UpdateFour(const VX_EngineSettings& s, const VX_ParamSlot
        pitchOsc2);
   tune(current(kOsc1Param) + in(osc1ParamMod), paramOsc1);
   tune(current(kOsc2Param) + in(osc2ParamMod), paramOsc2);
-  out(in(drift[2]) + in(cutoffSource) + keyTracking + in(filterMod), cutoff);
   retune |= static_cast<unsigned>(changed) << first;
+  const VX_Float4 cut = in(drift[2]) + in(cutoffSource) + keyTracking + in(filterMod);
+  refilter |= static_cast<unsigned>(DifferingLanes(cut, in(cutoff))) << first;
+  out(cut, cutoff);
 }

@@ -62,6 +62,9 @@ public:
   /** Bit v: lane v's oscillator pitches or parameters changed since its voice last tuned its
    *  oscillators to them; a voice sets its own bit when anything else retunes them. */
   unsigned retune = ~0u;
+  /** Bit v: lane v's cutoff, or the resonance, changed since its voice last set its filter to
+   *  them; a voice sets its own bit when anything else touches its filter. */
+  unsigned refilter = ~0u;
   alignas(16) float pitchOsc1[kVoices] = {};
   alignas(16) float pitchOsc2[kVoices] = {};
   alignas(16) float pitchSub[kVoices] = {};
@@ -70,6 +73,7 @@ public:
   alignas(16) float cutoff[kVoices] = {};
 
 private:
+  float mResonance = 0.0f; // the "Filter Resonance" of the last update
   void RouteFour(const VX_EngineSettings& s, const VX_ParamSlot* slots, int first, unsigned lanes);
   void UpdateFour(const VX_EngineSettings& s, const VX_ParamSlot* slots, int first);
 };
