@@ -142,6 +142,15 @@ std::vector<SoundCase> Cases()
                    {"LFO1 Freq=5", "Osc1 Freq Mod=0.3", "Filter Mod=0.4", "Filter Cutoff=0.5"},
                    kChord,
                    "@0.45 Osc1 Freq Mod Source=LFO1\n@0.6 Filter Mod Source=LFO1 + LFO2\n"});
+  // Waveforms, levels and the filter type change under sounding notes whose pitch glides with
+  // the filter envelope.
+  cases.push_back({"switched_while_sounding",
+                   {"Osc2 Volume=1", "Osc2 Type=Sync Pulse", "Osc2 Freq Mod Source=Filter Envelope",
+                    "Osc2 Freq Mod=0.5", "Filter Resonance=0.4"},
+                   kChord,
+                   "@0.18 Osc1 Type=Pulse\n@0.28 Osc2 Type=Saw\n@0.38 Osc1 Param=0.8\n"
+                   "@0.4 Filter Type=FILTER BP\n@0.5 Osc2 Type=Sync Saw\n@0.6 Osc1 Volume=0\n"
+                   "@0.65 Osc1 Volume=1\n@0.8 Filter Type=FILTER LP2\n"});
   cases.push_back({"mono_glide_drift",
                    {"Polyphony=1", "Glide=120", "Glide Mode=On", "Drift=60",
                     "Osc Restart=Restart phase on note", "High Pass Filter Active=ON",
