@@ -90,4 +90,8 @@ struct VX_EngineSettings
   float lastTempo = 1.0f;
   int32_t glideMode = 0; // EGlideMode
   float sampleRate = 0.0f;
+
+  /** Whether the oscillators' base pitches come from the glides (one voice, or the
+   *  arpeggiator), else from the notes and the pitch offset. */
+  bool PitchesFollowGlides() const { return polyphony == 1 || arpOn; }
 };

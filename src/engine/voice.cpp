@@ -8,6 +8,7 @@
 #include "engine/param_slot.h"
 
 #include <algorithm>
+#include <iterator>
 
 void VX_Voice::Init(const VX_ParamSlot* slots, const VX_EngineSettings* settings,
                     VX_FilterDrive& drive)
@@ -290,7 +291,7 @@ void VX_Voice::UpdateDrift(float amount)
 
 void VX_Voice::PublishDrift()
 {
-  for (int k = 0; k < 3; ++k)
+  for (int k = 0; k < static_cast<int>(std::size(mDrift)); ++k)
     mControls->drift[k][mLane] = mDrift[k].Output();
 }
 
@@ -319,12 +320,12 @@ void VX_Voice::UpdateSources()
   mAmplitude = mAmpEnv.Process();
   c.ampEnvelope[mLane] = mAmplitude;
   c.filterEnvelope[mLane] = mFilterEnv.Process();
-  if (s.polyphony == 1 || s.arpOn) StepGlides();
+  if (s.PitchesFollowGlides()) StepGlides();
 }
 
 void VX_Voice::UpdateControls()
 {
-  if (mSettings->polyphony == 1 || mSettings->arpOn) StepGlides();
+  if (mSettings->PitchesFollowGlides()) StepGlides();
   mControls->UpdateControls(*mSettings, mSlots, 1u << mLane);
 }
 

@@ -148,8 +148,10 @@ private:
 
   // Modulation.
   VX_VoiceControls* mControls = nullptr;
-  int mLane = 0;           // in the controls and the filter banks
-  float mAmplitude = 0.0f; // the amplitude envelope this sample
+  int mLane = 0; // in the controls and the filter banks
+  // The amplitude envelope this sample, also in the controls' lane; the mix reads this copy,
+  // which is cheaper to reach.
+  float mAmplitude = 0.0f;
   VX_LfoSet mLfo1;
   // Unheard LFO1 ticks not yet made, at rate mLfo1OwedRate; a waveform without a shortcut makes
   // them one by one, so they are paid before they add up to a noticeable burst.

@@ -89,16 +89,15 @@ void VX_VoiceControls::UpdateFour(const VX_EngineSettings& s, const VX_ParamSlot
   const auto current = [slots](int index) { return Current(slots, index); };
   const auto target = [slots](int index) { return Target(slots, index); };
   const auto in = [first](const float* row) { return VX_Float4::Load(row + first); };
-  const auto out = [first](VX_Float4 value, float* row) { value.Store(row + first); };
-  int changed = 0;
-  const auto tune = [first, &changed](VX_Float4 value, float* row)
+  // Stores a result and marks the lanes where it changed.
+  const auto out = [first](VX_Float4 value, float* row, int& changed)
   {
     changed |= DifferingLanes(value, VX_Float4::Load(row + first));
     value.Store(row + first);
   };
 
   VX_Float4 base1, base2, baseSub;
-  if (s.polyphony == 1 || s.arpOn)
+  if (s.PitchesFollowGlides())
   {
     base1 = in(glidePitch1);
     base2 = in(glidePitch2);
@@ -114,14 +113,14 @@ void VX_VoiceControls::UpdateFour(const VX_EngineSettings& s, const VX_ParamSlot
   const VX_Float4 scale1 = target(kOsc1Scale);
   const VX_Float4 drift1 = in(drift[0]);
   const VX_Float4 mod1 = in(osc1PitchMod);
-  tune(drift1 + base1 + mod1 + current(kOsc1Freq) + scale1, pitchOsc1);
-  tune(drift1 + baseSub + mod1 + scale1 + target(kSubOctave), pitchSub);
-  tune(base2 + in(drift[1]) + in(osc2PitchMod) + current(kOsc2Freq) + target(kOsc2Scale),
-       pitchOsc2);
-  tune(current(kOsc1Param) + in(osc1ParamMod), paramOsc1);
-  tune(current(kOsc2Param) + in(osc2ParamMod), paramOsc2);
-  retune |= static_cast<unsigned>(changed) << first;
-  const VX_Float4 cut = in(drift[2]) + in(cutoffSource) + keyTracking + in(filterMod);
-  refilter |= static_cast<unsigned>(DifferingLanes(cut, in(cutoff))) << first;
-  out(cut, cutoff);
+  int retuned = 0, refiltered = 0;
+  out(drift1 + base1 + mod1 + current(kOsc1Freq) + scale1, pitchOsc1, retuned);
+  out(drift1 + baseSub + mod1 + scale1 + target(kSubOctave), pitchSub, retuned);
+  out(base2 + in(drift[1]) + in(osc2PitchMod) + current(kOsc2Freq) + target(kOsc2Scale), pitchOsc2,
+      retuned);
+  out(current(kOsc1Param) + in(osc1ParamMod), paramOsc1, retuned);
+  out(current(kOsc2Param) + in(osc2ParamMod), paramOsc2, retuned);
+  out(in(drift[2]) + in(cutoffSource) + keyTracking + in(filterMod), cutoff, refiltered);
+  retune |= static_cast<unsigned>(retuned) << first;
+  refilter |= static_cast<unsigned>(refiltered) << first;
 }

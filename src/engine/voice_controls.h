@@ -39,7 +39,7 @@ public:
   void UpdateControls(const VX_EngineSettings& s, const VX_ParamSlot* slots, unsigned lanes);
 
   // Written by each voice: its note pitch when a note starts, its drift when that moves, the rest
-  // every sample before Update.
+  // every sample before RouteSources.
   alignas(16) float notePitch[kVoices] = {};
   alignas(16) float glidePitch1[kVoices] = {}; // the base pitches from the glides
   alignas(16) float glidePitch2[kVoices] = {};

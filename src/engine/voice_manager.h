@@ -112,7 +112,7 @@ private:
   VX_Envelope mLfo2Ramp;
   std::array<int8_t, kNumVoices> mActive{};
   int mNumActive = 0;
-  unsigned mActiveLanes = 0; // bit v: voice v is active (voice lane v of the filter banks)
+  unsigned mActiveLanes = 0; // bit v: voice v is active (lane v of the controls and filter banks)
   std::array<VX_Voice, kNumVoices> mVoices;
   NoteTable mNotes;
   NoteTable mArpNotes;
