@@ -273,22 +273,6 @@ void VX_BlepOscVariable::FromCyclePosition(VX_OscState& s) const
 
 // Off.
 
-namespace
-{
-
-float AdvanceOffPhase(float phase, float increment)
-{
-  for (int t = 0; t < VX_BlepOsc::kBlockSize; ++t)
-  {
-    phase += increment;
-    for (int k = 0; k < kMaxWrapsPerSample && phase >= 0.25f; ++k)
-      phase -= 0.5f;
-  }
-  return phase;
-}
-
-} // namespace
-
 VX_BlepOscOff::VX_BlepOscOff()
 {
   Reset(-1, 1.0f);
@@ -296,14 +280,14 @@ VX_BlepOscOff::VX_BlepOscOff()
 
 void VX_BlepOscOff::AdvanceMain()
 {
-  mMain.phase = AdvanceOffPhase(mMain.phase, mMain.increment);
+  mMain.phase = AdvancePhase(mMain.phase, mMain.increment);
 }
 
 void VX_BlepOscOff::AdvanceLanes(int laneCount)
 {
   const int n = std::clamp(laneCount, 0, kMaxLanes);
   for (int i = 0; i < n; ++i)
-    mLanes.phase[i] = AdvanceOffPhase(mLanes.phase[i], mLanes.increment[i]);
+    mLanes.phase[i] = AdvancePhase(mLanes.phase[i], mLanes.increment[i]);
 }
 
 void VX_BlepOscOff::ToCyclePosition(VX_OscState& s) const

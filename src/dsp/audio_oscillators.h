@@ -5,6 +5,8 @@
 // effect modulators. Each class's per-sample rule lives in audio_oscillators.cpp.
 
 #include "dsp/blep_osc.h"
+#include "dsp/float4.h"
+#include "dsp/phase_wrap.h"
 
 struct VX_TriRule;
 struct VX_SawRule;
@@ -113,6 +115,33 @@ public:
   void RenderLanesTable(int laneCount) override { AdvanceLanes(laneCount); }
   void ToCyclePosition(VX_OscState& s) const override;
   void FromCyclePosition(VX_OscState& s) const override;
+
+  /** The phase after one host sample at increment: of one oscillator, or of four side by side
+   *  (VX_Float4), each lane with the bits it gets alone. */
+  template <class T>
+  static T AdvancePhase(T phase, T increment)
+  {
+    // An increment keeps its sign, so the steps between the two ends of the host sample lie
+    // between them: when neither end reaches the wrap point, no step wraps.
+    T end = phase;
+    for (int t = 0; t < kBlockSize; ++t)
+      end = end + increment;
+    if (!AnyLane((phase >= T(0.25f)) | (end >= T(0.25f)))) return end;
+    for (int t = 0; t < kBlockSize; ++t)
+    {
+      phase = phase + increment;
+      for (int k = 0; k < kMaxWrapsPerSample; ++k)
+      {
+        const auto wraps = phase >= T(0.25f);
+        if (!AnyLane(wraps)) break;
+        phase = Select(wraps, phase - T(0.5f), phase);
+      }
+    }
+    return phase;
+  }
+  /** The main phase, which the voices' bank of silent phases holds while a voice plays. */
+  float Phase() const { return mMain.phase; }
+  void SetPhase(float phase) { mMain.phase = phase; }
 
 private:
   void AdvanceMain();

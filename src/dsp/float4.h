@@ -61,6 +61,20 @@ inline VX_Float4 Select(VX_Float4 mask, VX_Float4 a, VX_Float4 b)
 {
   return _mm_or_ps(_mm_and_ps(mask.v, a.v), _mm_andnot_ps(mask.v, b.v));
 }
+/** Whether the comparison holds in any lane. */
+inline bool AnyLane(VX_Float4 mask)
+{
+  return LaneBits(mask) != 0;
+}
+// The same for a single float, so that one template serves one value and four lanes.
+inline float Select(bool holds, float a, float b)
+{
+  return holds ? a : b;
+}
+inline bool AnyLane(bool holds)
+{
+  return holds;
+}
 /** Bit i set where lanes i of a and b differ in any bit (so 0 and -0 differ, equal NaNs not). */
 inline int DifferingLanes(VX_Float4 a, VX_Float4 b)
 {

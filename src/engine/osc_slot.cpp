@@ -1,6 +1,6 @@
 #include "engine/osc_slot.h"
 
-void VX_OscSlot::Init(std::initializer_list<VX_BlepOsc*> types, VX_BlepOsc* off)
+void VX_OscSlot::Init(std::initializer_list<VX_BlepOsc*> types, VX_BlepOscOff* off)
 {
   mNumTypes = 0;
   for (VX_BlepOsc* osc : types)

@@ -33,6 +33,7 @@ public:
   }
   /** Whether the place runs the silent oscillator, whose output is all zeros. */
   bool IsSilent() const { return mActive == mOff; }
+  VX_BlepOscOff& Off() { return *mOff; }
   /** Every object of the place, the silent one last. */
   template <class F>
   void ForEach(F f)
@@ -43,14 +44,14 @@ public:
   }
 
 protected:
-  void Init(std::initializer_list<VX_BlepOsc*> types, VX_BlepOsc* off);
+  void Init(std::initializer_list<VX_BlepOsc*> types, VX_BlepOscOff* off);
 
 private:
   void Install(VX_BlepOsc& next, float param);
 
   std::array<VX_BlepOsc*, kMaxTypes> mTypes{};
   int mNumTypes = 0;
-  VX_BlepOsc* mOff = nullptr;
+  VX_BlepOscOff* mOff = nullptr;
   VX_BlepOsc* mActive = nullptr;
   bool mActiveTakesParam = false;
   int mType = 0;

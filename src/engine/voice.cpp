@@ -19,12 +19,13 @@ void VX_Voice::Init(const VX_ParamSlot* slots, const VX_EngineSettings* settings
 }
 
 void VX_Voice::AttachToLanes(std::array<VX_LadderBank, kNumFilterTypes>& banks,
-                             VX_VoiceControls& controls, int voice)
+                             VX_VoiceControls& controls, VX_SilentPhases& silentPhases, int voice)
 {
   for (int type = 0; type < kNumFilterTypes; ++type)
     mFilters[type]->AttachToBank(banks[type], voice);
   BindMixBlocks();
   mControls = &controls;
+  mSilentPhases = &silentPhases;
   mLane = voice;
   controls.notePitch[voice] = mPitch;
   PublishDrift();
@@ -60,7 +61,7 @@ VX_OscSlot& VX_Voice::Slot(EOscillator which)
 
 void VX_Voice::SetSampleRate(float rate)
 {
-  RetuneNextSample();
+  BeginEvent();
   mGlideA.SetSampleRate(rate);
   mGlideB.SetSampleRate(rate);
   mAmpEnv.SetSampleRate(rate);
@@ -86,7 +87,7 @@ void VX_Voice::SetSampleRate(float rate)
 
 void VX_Voice::NoteOn(int note, int velocity, int pitchTo)
 {
-  RetuneNextSample();
+  BeginEvent();
   const VX_EngineSettings& s = *mSettings;
   mNote = note;
   if (pitchTo == -1) pitchTo = note;
@@ -133,7 +134,7 @@ void VX_Voice::NoteOn(int note, int velocity, int pitchTo)
 
 void VX_Voice::Trigger(bool resetLevels)
 {
-  RetuneNextSample();
+  BeginEvent();
   const float a = Target(kAmpEnvVelocity);
   const float b = Raw(kFilterEnvVelocity);
   mAmpEnv.Trigger(1.0f - a + a * mVelocity, resetLevels);
@@ -149,7 +150,7 @@ void VX_Voice::Trigger(bool resetLevels)
 
 void VX_Voice::RetriggerForStep(float transposition)
 {
-  RetuneNextSample();
+  BeginEvent();
   const int mode = mSettings->glideMode;
   if (mode != kGlideAuto && mode != kGlideOn) Trigger(false);
   if (mode == kGlideOff) mGlideA.followers[0] = transposition + mPitch;
@@ -164,7 +165,7 @@ void VX_Voice::Release()
 
 void VX_Voice::SetVoiceParameter(int index, float raw, float target)
 {
-  RetuneNextSample();
+  BeginEvent();
   switch (index)
   {
   case kAmpEnvAttack:
@@ -240,7 +241,7 @@ void VX_Voice::SetVoiceParameter(int index, float raw, float target)
 
 void VX_Voice::SetOscillatorEnabled(EOscillator which, bool enabled)
 {
-  RetuneNextSample();
+  BeginEvent();
   Slot(which).SetEnabled(enabled, OscParam(which));
 }
 
@@ -259,7 +260,7 @@ float VX_Voice::OscParam(EOscillator which) const
 
 void VX_Voice::Reset()
 {
-  RetuneNextSample();
+  BeginEvent();
   mActive = false;
   mGate = false;
   mAmpEnv.SetIdle();
@@ -385,8 +386,9 @@ void VX_Voice::StepGlides()
   c.glidePitchSub[mLane] = baseSub;
 }
 
-void VX_Voice::RetuneNextSample()
+void VX_Voice::BeginEvent()
 {
+  ReclaimSilentPhases();
   mControls->retune |= 1u << mLane;
   mControls->refilter |= 1u << mLane;
 }
@@ -434,6 +436,39 @@ void VX_Voice::RenderOscillators(int laneCount)
   render(mOsc2.Active());
   render(mOsc1.Active());
   render(mSub.Active());
+}
+
+void VX_Voice::RenderAudibleOscillators()
+{
+  const bool table = mSettings->highQuality;
+  const unsigned inBank = mPlacesInBank;
+  const auto render = [table, inBank](VX_OscSlot& slot, EOscillator which)
+  {
+    if (!(inBank & (1u << which)))
+      table ? slot.Active().RenderBlockTable() : slot.Active().RenderBlockPoly();
+  };
+  render(mOsc2, kOsc2);
+  render(mOsc1, kOsc1);
+  render(mSub, kSub);
+}
+
+void VX_Voice::LendSilentPhases()
+{
+  for (int k = 0; k < kNumOscillators; ++k)
+  {
+    VX_OscSlot& slot = Slot(static_cast<EOscillator>(k));
+    if (!slot.IsSilent()) continue;
+    mSilentPhases->Lend(k, mLane, slot.Off());
+    mPlacesInBank |= 1u << k;
+  }
+}
+
+void VX_Voice::ReclaimSilentPhases()
+{
+  for (int k = 0; k < kNumOscillators; ++k)
+    if (mPlacesInBank & (1u << k))
+      mSilentPhases->Reclaim(k, mLane, Slot(static_cast<EOscillator>(k)).Off());
+  mPlacesInBank = 0;
 }
 
 void VX_Voice::MixMono(float noise, float* __restrict out)
@@ -521,10 +556,13 @@ void VX_Voice::RenderMono()
   // Unchanged pitches and parameters would leave the oscillators as they are.
   if (mControls->retune & (1u << mLane))
   {
+    // The bank moves the silent oscillators on at the increments just set.
+    ReclaimSilentPhases();
     SetOscillatorPitches();
+    LendSilentPhases();
     mControls->retune &= ~(1u << mLane);
   }
-  RenderOscillators(1);
+  RenderAudibleOscillators();
   MixMono(mNoise.Next() * Current(kNoiseVolume), mMixB);
   if (mFadeCounter < mFadeLength)
   {

@@ -11,6 +11,7 @@
 #include "engine/glide.h"
 #include "engine/lfo_set.h"
 #include "engine/osc_slot.h"
+#include "engine/silent_phases.h"
 #include "engine/voice_controls.h"
 
 #include <array>
@@ -41,11 +42,12 @@ public:
   static constexpr int kNumFilterTypes = 3;
 
   void Init(const VX_ParamSlot* slots, const VX_EngineSettings* settings, VX_FilterDrive& drive);
-  /** Puts the voice's filters into the banks the voices share (one per type) and its control
-   *  values into the voices' controls, as lane voice, so that one pass filters, and one works
-   *  out the controls of, every voice without gathering their states. */
+  /** Puts the voice's filters into the banks the voices share (one per type), its control
+   *  values into the voices' controls and its silent oscillators' phases into their bank, as
+   *  lane voice, so that one pass each filters, works out the controls of and moves the silent
+   *  phases of every voice without gathering their states. */
   void AttachToLanes(std::array<VX_LadderBank, kNumFilterTypes>& banks, VX_VoiceControls& controls,
-                     int voice);
+                     VX_SilentPhases& silentPhases, int voice);
   void SetSampleRate(float rate);
 
   /** Starts note (pitchTo: the note for oscillators not following the arpeggiator, -1 = note). */
@@ -108,13 +110,21 @@ private:
   /** The controls of this voice alone, between samples (a restart tunes the oscillators). */
   void UpdateControls();
   void PublishDrift();
-  /** Makes the next sample tune the oscillators and set the filter even if the controls stay
-   *  the same: after anything outside the per-sample path, which may have swapped or retuned
-   *  one. */
-  void RetuneNextSample();
+  /** Every call from outside the per-sample path starts here: the silent oscillators take
+   *  their phases back from the bank, so that the call sees and may change them, and the next
+   *  sample tunes the oscillators and sets the filter even if the controls stay the same, as
+   *  the call may have swapped or retuned one. */
+  void BeginEvent();
+  /** The phases of the silent oscillators into the bank, which moves them on while the voice
+   *  plays; and back. */
+  void LendSilentPhases();
+  void ReclaimSilentPhases();
   void SetOscillatorPitches();
   void SetLanePitches(int laneCount);
   void RenderOscillators(int laneCount);
+  /** One host sample of every oscillator of a single lane but the silent ones whose phases the
+   *  bank holds. */
+  void RenderAudibleOscillators();
   void MixMono(float noise, float* __restrict out);
   void MixLanes(int laneCount, float noiseLeft, float noiseRight, float* __restrict left,
                 float* __restrict right);
@@ -148,7 +158,9 @@ private:
 
   // Modulation.
   VX_VoiceControls* mControls = nullptr;
-  int mLane = 0; // in the controls and the filter banks
+  VX_SilentPhases* mSilentPhases = nullptr;
+  unsigned mPlacesInBank = 0; // bit k: the bank holds the phase of oscillator k, which is silent
+  int mLane = 0;              // in the controls and the filter banks
   // The amplitude envelope this sample, also in the controls' lane; the mix reads this copy,
   // which is cheaper to reach.
   float mAmplitude = 0.0f;

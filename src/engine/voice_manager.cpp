@@ -13,7 +13,7 @@ void VX_VoiceManager::Init(VX_ParamSlot* slots, VX_EngineSettings* settings)
   for (int v = 0; v < kNumVoices; ++v)
   {
     mVoices[v].Init(slots, settings, mDrive);
-    mVoices[v].AttachToLanes(mFilterBanks, mControls, v);
+    mVoices[v].AttachToLanes(mFilterBanks, mControls, mSilentPhases, v);
   }
 }
 
@@ -379,6 +379,7 @@ bool VX_VoiceManager::RenderVoices()
   mControls.UpdateControls(*mSettings, mSlots, mActiveLanes);
   for (int k = 0; k < mNumActive; ++k)
     mVoices[mActive[k]].RenderUnfiltered();
+  mSilentPhases.Advance(mActiveLanes);
   // Every voice has the same filter type, so one pass over its bank filters them all.
   mVoices[mActive[0]].ActiveFilter().ProcessBankVoices(mActiveLanes, mSettings->unisonCount > 1,
                                                        mSettings->filterDriveActive);

@@ -108,6 +108,7 @@ private:
   VX_FilterDrive mDrive; // shared by every voice's LP2 filter
   std::array<VX_LadderBank, VX_Voice::kNumFilterTypes> mFilterBanks; // per filter type
   VX_VoiceControls mControls;
+  VX_SilentPhases mSilentPhases;
   VX_LfoSet mLfo2;
   VX_Envelope mLfo2Ramp;
   std::array<int8_t, kNumVoices> mActive{};
