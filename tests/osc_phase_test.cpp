@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -118,6 +121,46 @@ TEST(OscCyclePosition, RenderingACorruptedStateReturns)
       osc->RenderLanesTable(VX_BlepOsc::kMaxLanes);
       SUCCEED() << w.name;
     }
+}
+
+TEST(SilentOscillator, HostSampleShortcutStepsAsFourSamplesWould)
+{
+  // The silent oscillator moves four samples at once, and the voices' bank four oscillators at
+  // once; both must give the bits of four single steps that each wrap by half a cycle while
+  // the phase is at or above a quarter.
+  const auto stepByStep = [](float phase, float increment)
+  {
+    for (int t = 0; t < VX_BlepOsc::kBlockSize; ++t)
+    {
+      phase += increment;
+      for (int k = 0; k < 8 && phase >= 0.25f; ++k)
+        phase -= 0.5f;
+    }
+    return phase;
+  };
+  const float kCases[][2] = {
+      {0.0f, 0.001f}, {0.2499f, 0.00002f}, {0.249f, 0.001f}, {0.1f, 0.3f},
+      {-0.25f, 0.6f}, {0.3f, 0.0f},        {0.24f, -0.01f},  {-0.2f, -0.2f},
+      {kNaN, 0.01f},  {0.0f, kNaN},        {1e30f, 0.001f},  {0.3f, -0.02f},
+  };
+  alignas(16) float phases[4], increments[4], fours[4];
+  for (size_t c = 0; c < std::size(kCases); c += 4)
+  {
+    for (int lane = 0; lane < 4; ++lane)
+    {
+      phases[lane] = kCases[c + lane][0];
+      increments[lane] = kCases[c + lane][1];
+    }
+    VX_BlepOscOff::AdvancePhase(VX_Float4::Load(phases), VX_Float4::Load(increments)).Store(fours);
+    for (int lane = 0; lane < 4; ++lane)
+    {
+      const float expected = stepByStep(phases[lane], increments[lane]);
+      const float one = VX_BlepOscOff::AdvancePhase(phases[lane], increments[lane]);
+      EXPECT_EQ(std::bit_cast<uint32_t>(one), std::bit_cast<uint32_t>(expected)) << c + lane;
+      EXPECT_EQ(std::bit_cast<uint32_t>(fours[lane]), std::bit_cast<uint32_t>(expected))
+          << c + lane;
+    }
+  }
 }
 
 // --- Waveform changes on a sounding oscillator -----------------------------------------------
