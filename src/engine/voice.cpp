@@ -474,21 +474,23 @@ void VX_Voice::ReclaimSilentPhases()
 void VX_Voice::MixMono(float noise, float* __restrict out)
 {
   const float* __restrict o1 = mOsc1.Active().Output();
-  const float* __restrict o2 = mOsc2.Active().Output();
-  const float* __restrict sub = mSub.Active().Output();
-  // The ring product takes osc2 without its parameter offset (the pulse's zero-mean shift).
-  const float p2 = mOsc2.Active().Param();
+  const float l1 = Current(kOsc1Volume), lRing = Current(kRingModVolume);
   // Osc2 and the sub silent and no ring product: their terms are zeros, whose signs are all
   // they could change, and the filter adds its input offset to every sample before anything
-  // else, which makes -0 and +0 the same.
-  const float l1 = Current(kOsc1Volume), l2 = Current(kOsc2Volume), lSub = Current(kSubVolume),
-              lRing = Current(kRingModVolume);
-  if (mOsc2.IsSilent() && mSub.IsSilent() && lRing == 0.0f)
+  // else, which makes -0 and +0 the same. While the voice plays, the silent oscillators are
+  // those whose phases the bank holds; a tail capture mixes every term.
+  constexpr unsigned kOsc2AndSub = 1u << kOsc2 | 1u << kSub;
+  if ((mPlacesInBank & kOsc2AndSub) == kOsc2AndSub && lRing == 0.0f)
   {
     for (int j = 0; j < kBlock; ++j)
       out[j] = l1 * o1[j] + noise;
     return;
   }
+  const float* __restrict o2 = mOsc2.Active().Output();
+  const float* __restrict sub = mSub.Active().Output();
+  // The ring product takes osc2 without its parameter offset (the pulse's zero-mean shift).
+  const float p2 = mOsc2.Active().Param();
+  const float l2 = Current(kOsc2Volume), lSub = Current(kSubVolume);
   for (int j = 0; j < kBlock; ++j)
     out[j] = l1 * o1[j] + l2 * o2[j] + lSub * sub[j] - lRing * (o2[j] - p2) * o1[j] + noise;
 }
@@ -606,12 +608,19 @@ void VX_Voice::RenderUnfiltered()
 void VX_Voice::AddFiltered(float* __restrict mixLeft, float* __restrict mixRight)
 {
   const float amp = mAmplitude;
-  const float* const right = mMixB;
-  const float* const left = mSettings->unisonCount == 1 ? mMixB : mMixA;
-  for (int j = 0; j < kBlock; ++j)
+  if (mSettings->unisonCount == 1)
   {
-    mixLeft[j] += left[j] * amp;
-    mixRight[j] += right[j] * amp;
+    // One channel: the manager reads the left mix alone.
+    for (int j = 0; j < kBlock; ++j)
+      mixLeft[j] += mMixB[j] * amp;
+  }
+  else
+  {
+    for (int j = 0; j < kBlock; ++j)
+    {
+      mixLeft[j] += mMixA[j] * amp;
+      mixRight[j] += mMixB[j] * amp;
+    }
   }
   mLastAmplitude = amp;
   mActive = !mAmpEnv.IsIdle();

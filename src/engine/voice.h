@@ -74,8 +74,8 @@ public:
    *  mixed straight into the active filter's block(s) in its bank (channel B alone when unison
    *  is off). */
   void RenderUnfiltered();
-  /** Adds the filtered block(s) times the amplitude envelope into the four-sample mix buffers
-   *  (both buffers when unison is off). */
+  /** Adds the filtered block(s) times the amplitude envelope into the four-sample mix buffers;
+   *  into the left one alone when unison is off, as the mix is then one channel. */
   void AddFiltered(float* __restrict mixLeft, float* __restrict mixRight);
   /** Brings the drive record shared by every voice's LP2 filter to drive amount d. */
   void UpdateDrive(float d) { mFilterLP2.UpdateDrive(d); }
