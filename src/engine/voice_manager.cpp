@@ -379,10 +379,12 @@ bool VX_VoiceManager::RenderVoices()
   mControls.UpdateControls(*mSettings, mSlots, mActiveLanes);
   for (int k = 0; k < mNumActive; ++k)
     mVoices[mActive[k]].RenderUnfiltered();
-  mSilentPhases.Advance(mActiveLanes);
   // Every voice has the same filter type, so one pass over its bank filters them all.
   mVoices[mActive[0]].ActiveFilter().ProcessBankVoices(mActiveLanes, mSettings->unisonCount > 1,
                                                        mSettings->filterDriveActive);
+  // Nothing here waits for the filter pass, a chain of dependent samples, so the processor runs
+  // it meanwhile.
+  mSilentPhases.Advance(mActiveLanes);
   bool ended = false;
   for (int k = 0; k < mNumActive; ++k)
   {
