@@ -382,8 +382,8 @@ bool VX_VoiceManager::RenderVoices()
   // Every voice has the same filter type, so one pass over its bank filters them all.
   mVoices[mActive[0]].ActiveFilter().ProcessBankVoices(mActiveLanes, mSettings->unisonCount > 1,
                                                        mSettings->filterDriveActive);
-  // Nothing here waits for the filter pass, a chain of dependent samples, so the processor runs
-  // it meanwhile.
+  // The silent phases do not wait for the filter pass, a chain of dependent samples: placed
+  // after it, they move on while the chain still runs.
   mSilentPhases.Advance(mActiveLanes);
   bool ended = false;
   for (int k = 0; k < mNumActive; ++k)

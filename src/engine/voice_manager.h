@@ -24,6 +24,7 @@ public:
   static constexpr int kNumVoices = 8;
   static_assert(kNumVoices <= VX_LadderBank::kVoices, "a filter bank holds every voice");
   static_assert(kNumVoices <= VX_VoiceControls::kVoices, "the controls hold every voice");
+  static_assert(kNumVoices <= VX_SilentPhases::kVoices, "the silent phases hold every voice");
 
   VX_VoiceManager() = default;
   VX_VoiceManager(const VX_VoiceManager&) = delete;
